@@ -1,0 +1,82 @@
+// The helper kit the game draws with: matrix functions with the definitions
+// the game relies on, texture loading from BMP/DDS/PNG/JPEG files, and .X
+// model loading with the mesh operations (clone, normals, optimise).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+
+namespace platform {
+
+// ---- Matrices (row-vector; out may alias an input) --------------------------
+Matrix* matrixIdentity(Matrix* out);
+Matrix* matrixMultiply(Matrix* out, const Matrix* a, const Matrix* b);  // a then b
+Matrix* matrixScaling(Matrix* out, float sx, float sy, float sz);
+Matrix* matrixTranslation(Matrix* out, float x, float y, float z);
+Matrix* matrixRotationX(Matrix* out, float radians);
+Matrix* matrixRotationY(Matrix* out, float radians);
+Matrix* matrixRotationZ(Matrix* out, float radians);
+Matrix* matrixPerspectiveFovLH(Matrix* out, float fovY, float aspect, float zNear, float zFar);
+struct Vector3 {
+  float x, y, z;
+};
+Matrix* matrixLookAtLH(Matrix* out, const Vector3* eye, const Vector3* at, const Vector3* up);
+
+// ---- Images and textures -----------------------------------------------------
+// A decoded picture: 0xAARRGGBB pixels, rows top-first.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+// Refuse anything larger: no picture of the game comes near it, and it keeps
+// a corrupt header from asking for unbounded memory.
+constexpr int kMaxImageSide = 8192;
+
+bool decodeBmp(const uint8_t* data, size_t size, Image& out);
+bool decodeDds(const uint8_t* data, size_t size, Image& out);  // top level only
+bool decodePng(const uint8_t* data, size_t size, Image& out);
+bool decodeJpeg(const uint8_t* data, size_t size, Image& out);
+// By signature: BMP, DDS, PNG or JPEG.
+bool decodeImage(const uint8_t* data, size_t size, Image& out);
+bool loadImageFile(const std::string& path, Image& out);
+
+// The screens' form: size from the file, A8R8G8B8, full mip chain, linear
+// filters, no colour key. On failure *texture is left exactly as it was.
+bool createTextureFromFileEx(Device* device, const char* path, Texture** texture);
+// The form used for the textures that model materials name.
+bool createTextureFromFile(Device* device, const char* path, Texture** texture);
+// Frees a texture made by the two functions above (null is ignored).
+void releaseTexture(Device* device, Texture* texture);
+
+// ---- .X models -----------------------------------------------------------------
+struct XMaterial {
+  Material material;
+  std::string textureFilename;  // UTF-8, as named in the file; empty = none
+};
+
+// Loads a text, binary or compressed .X file: every mesh of the file merged
+// with its frame transforms applied, materials in file order, one material id
+// per face. Returns false (and leaves the outputs alone) when the file is
+// missing or cannot be read.
+// The parser runs in a child process, so a file that would crash it only
+// fails the load.
+bool loadMeshFromX(const char* path, Mesh** mesh, std::vector<XMaterial>* materials);
+// The same from bytes already in memory.
+bool loadMeshFromXMemory(const void* data, size_t size, Mesh** mesh,
+                         std::vector<XMaterial>* materials);
+// Models larger than this are refused as corrupt.
+constexpr uint32_t kMaxXVertices = 1u << 22;
+constexpr uint32_t kMaxXFaces = 1u << 22;
+Mesh* cloneMeshFVF(const Mesh* mesh, uint32_t fvf);
+void computeNormals(Mesh* mesh);
+// Compacts unused vertices and sorts faces by material id, filling subsets.
+void optimizeMeshInPlace(Mesh* mesh);
+void releaseMesh(Device* device, Mesh* mesh);
+
+}  // namespace platform

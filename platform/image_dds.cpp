@@ -1,0 +1,142 @@
+// DDS textures: DXT1/3/5 through libsquish and the uncompressed layouts that
+// the pixel format describes by its channel masks. Only the top level is
+// read; for a cube map that is the top level of its first face (+X).
+#include <squish.h>
+
+#include <cstring>
+
+#include "platform/d3dx.h"
+
+namespace platform {
+namespace {
+
+constexpr uint32_t kDdpfAlphaPixels = 0x1;
+constexpr uint32_t kDdpfAlpha = 0x2;
+constexpr uint32_t kDdpfFourCC = 0x4;
+constexpr uint32_t kDdpfRgb = 0x40;
+constexpr uint32_t kDdpfLuminance = 0x20000;
+constexpr size_t kHeaderEnd = 4 + 124;
+
+uint32_t rd32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+constexpr uint32_t fourCC(char a, char b, char c, char d) {
+  return uint32_t(uint8_t(a)) | (uint32_t(uint8_t(b)) << 8) | (uint32_t(uint8_t(c)) << 16) |
+         (uint32_t(uint8_t(d)) << 24);
+}
+
+// One channel of a masked layout, widened to 8 bits with rounding.
+struct Channel {
+  uint32_t mask = 0;
+  int shift = 0;
+  uint32_t max = 0;
+};
+
+Channel makeChannel(uint32_t mask) {
+  Channel c;
+  c.mask = mask;
+  if (mask == 0) return c;
+  while (((mask >> c.shift) & 1u) == 0) ++c.shift;
+  c.max = mask >> c.shift;
+  return c;
+}
+
+uint32_t channelValue(const Channel& c, uint32_t pixel, uint32_t absent) {
+  if (c.max == 0) return absent;
+  uint64_t v = (pixel & c.mask) >> c.shift;
+  return static_cast<uint32_t>((v * 255 + c.max / 2) / c.max);
+}
+
+bool decodeDxt(const uint8_t* blocks, size_t available, int width, int height, int flags,
+               Image& img) {
+  const size_t blockBytes = (flags & squish::kDxt1) ? 8 : 16;
+  const size_t need = size_t((width + 3) / 4) * size_t((height + 3) / 4) * blockBytes;
+  if (need > available) return false;
+  std::vector<uint8_t> rgba(size_t(width) * height * 4);
+  squish::DecompressImage(rgba.data(), width, height, blocks, flags);
+  img.pixels.resize(size_t(width) * height);
+  for (size_t i = 0; i < img.pixels.size(); ++i) {
+    const uint8_t* p = &rgba[i * 4];
+    img.pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+  }
+  return true;
+}
+
+bool decodeMasked(const uint8_t* bits, size_t available, int width, int height,
+                  uint32_t pfFlags, uint32_t bitCount, const uint32_t masks[4], Image& img) {
+  if (bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32) return false;
+  const bool luminance = (pfFlags & kDdpfLuminance) != 0;
+  const bool rgb = (pfFlags & kDdpfRgb) != 0;
+  const bool alphaOnly = !rgb && !luminance && (pfFlags & kDdpfAlpha) != 0;
+  if (!rgb && !luminance && !alphaOnly) return false;
+  const bool hasAlpha = alphaOnly || (pfFlags & kDdpfAlphaPixels) != 0;
+
+  Channel r = makeChannel(alphaOnly ? 0 : masks[0]);
+  Channel g = makeChannel(luminance || alphaOnly ? 0 : masks[1]);
+  Channel b = makeChannel(luminance || alphaOnly ? 0 : masks[2]);
+  Channel a = makeChannel(hasAlpha ? masks[3] : 0);
+  if (r.max == 0 && g.max == 0 && b.max == 0 && a.max == 0) return false;
+
+  const size_t bytesPerPixel = bitCount / 8;
+  const size_t pitch = size_t(width) * bytesPerPixel;
+  if (pitch * size_t(height) > available) return false;
+  img.pixels.resize(size_t(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = bits + size_t(y) * pitch;
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = row + size_t(x) * bytesPerPixel;
+      uint32_t v = 0;
+      for (size_t k = 0; k < bytesPerPixel; ++k) v |= uint32_t(p[k]) << (8 * k);
+      uint32_t rr = channelValue(r, v, 0);
+      uint32_t gg = luminance ? rr : channelValue(g, v, 0);
+      uint32_t bb = luminance ? rr : channelValue(b, v, 0);
+      uint32_t aa = channelValue(a, v, 255);
+      img.pixels[size_t(y) * width + x] = (aa << 24) | (rr << 16) | (gg << 8) | bb;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool decodeDds(const uint8_t* data, size_t size, Image& out) {
+  if (data == nullptr || size < kHeaderEnd || std::memcmp(data, "DDS ", 4) != 0) return false;
+  const uint8_t* h = data + 4;
+  if (rd32(h + 0) != 124) return false;
+  const uint32_t height = rd32(h + 8);
+  const uint32_t width = rd32(h + 12);
+  if (width == 0 || height == 0 || width > uint32_t(kMaxImageSide) ||
+      height > uint32_t(kMaxImageSide))
+    return false;
+  const uint8_t* pf = h + 72;
+  const uint32_t pfFlags = rd32(pf + 4);
+  const uint32_t code = rd32(pf + 8);
+  const uint32_t bitCount = rd32(pf + 12);
+  const uint32_t masks[4] = {rd32(pf + 16), rd32(pf + 20), rd32(pf + 24), rd32(pf + 28)};
+
+  const uint8_t* bits = data + kHeaderEnd;
+  const size_t available = size - kHeaderEnd;
+  Image img;
+  img.width = int(width);
+  img.height = int(height);
+  bool ok;
+  if (pfFlags & kDdpfFourCC) {
+    // DXT2/DXT4 (premultiplied), DX10 headers and the float formats are refused.
+    if (code == fourCC('D', 'X', 'T', '1'))
+      ok = decodeDxt(bits, available, img.width, img.height, squish::kDxt1, img);
+    else if (code == fourCC('D', 'X', 'T', '3'))
+      ok = decodeDxt(bits, available, img.width, img.height, squish::kDxt3, img);
+    else if (code == fourCC('D', 'X', 'T', '5'))
+      ok = decodeDxt(bits, available, img.width, img.height, squish::kDxt5, img);
+    else
+      ok = false;
+  } else {
+    ok = decodeMasked(bits, available, img.width, img.height, pfFlags, bitCount, masks, img);
+  }
+  if (!ok) return false;
+  out = std::move(img);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#include <vector>
+
+#include "core/game_state.h"
+#include "platform/d3dx.h"
+#include "render/mesh.h"
+#include "render/render.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t kFvfColoured = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE;  // 0x52
+constexpr uint32_t kFvfDraw = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;         // 0x112
+
+}  // namespace
+
+int loadMesh(MeshRecord& record, const char* path) {
+  Mesh* loaded = nullptr;
+  std::vector<XMaterial> fileMaterials;
+  if (!loadMeshFromX(path, &loaded, &fileMaterials) || !loaded) return 0;
+
+  releaseMesh(record);
+  record.mesh = loaded;
+  record.numMaterials = static_cast<uint32_t>(fileMaterials.size());
+  record.textures.assign(record.numMaterials, nullptr);
+  record.materials.resize(record.numMaterials);
+  for (uint32_t i = 0; i < record.numMaterials; ++i) {
+    Material m = fileMaterials[i].material;
+    // Lit by the white ambient level alone, so ambient carries the colour.
+    m.ambient = m.diffuse;
+    record.materials[i] = m;
+    if (!fileMaterials[i].textureFilename.empty())
+      createTextureFromFile(g.d3dDevice, fileMaterials[i].textureFilename.c_str(),
+                            &record.textures[i]);
+  }
+
+  if (record.mesh->fvf != kFvfColoured) {
+    Mesh* copy = cloneMeshFVF(record.mesh, kFvfDraw);
+    if (copy) {
+      platform::releaseMesh(g.d3dDevice, record.mesh);
+      record.mesh = copy;
+      computeNormals(record.mesh);
+    }
+  }
+  optimizeMeshInPlace(record.mesh);
+  record.drawMesh = cloneMeshFVF(record.mesh, kFvfDraw);
+  return 1;
+}
+
+void releaseMesh(MeshRecord& record) {
+  if (!record.mesh) return;
+  for (Texture*& t : record.textures) releaseTextureSlot(&t);
+  record.textures.clear();
+  record.materials.clear();
+  platform::releaseMesh(g.d3dDevice, record.mesh);
+  platform::releaseMesh(g.d3dDevice, record.drawMesh);
+  record.mesh = nullptr;
+  record.drawMesh = nullptr;
+  record.numMaterials = 0;
+}
+
+void renderMeshEx(const MeshRecord& record, const Material* materials, bool fromLoadedMesh) {
+  Mesh* source = fromLoadedMesh ? record.mesh : record.drawMesh;
+  if (!record.mesh || !source) return;
+  if (!materials) materials = record.materials.data();
+  Device* dev = g.d3dDevice;
+  for (uint32_t i = 0; i < record.numMaterials; ++i) {
+    dev->setMaterial(materials[i]);
+    dev->setTexture(0, record.textures[i]);
+    dev->drawSubset(source, i);
+  }
+}
+
+void renderMesh(const MeshRecord& record) { renderMeshEx(record, nullptr, false); }

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/d3dx.h"
+#include "tests/support/paths.h"
+
+namespace {
+
+using platform::Image;
+
+std::vector<uint8_t> readBytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return bytes;
+  uint8_t buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+  std::fclose(f);
+  return bytes;
+}
+
+std::string ddsDir() { return testsupport::fixturesDir() + "/dds"; }
+
+bool decodeDdsFile(const std::string& name, Image& img) {
+  std::vector<uint8_t> bytes = readBytes(ddsDir() + "/" + name + ".dds");
+  EXPECT_FALSE(bytes.empty()) << name;
+  return platform::decodeDds(bytes.data(), bytes.size(), img);
+}
+
+Image decodeRef(const std::string& name) {
+  Image ref;
+  std::vector<uint8_t> bytes = readBytes(ddsDir() + "/ref/" + name + ".png");
+  EXPECT_TRUE(platform::decodePng(bytes.data(), bytes.size(), ref)) << name;
+  return ref;
+}
+
+uint32_t swapRedBlue(uint32_t c) {
+  return (c & 0xFF00FF00u) | ((c >> 16) & 0xFF) | ((c & 0xFF) << 16);
+}
+
+void expectNear(const Image& got, const Image& want, int tolerance, const std::string& what) {
+  ASSERT_EQ(got.width, want.width) << what;
+  ASSERT_EQ(got.height, want.height) << what;
+  int wrong = 0;
+  for (size_t i = 0; i < got.pixels.size() && wrong < 5; ++i) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      int d = int((got.pixels[i] >> shift) & 0xFF) - int((want.pixels[i] >> shift) & 0xFF);
+      if (std::abs(d) > tolerance) {
+        ADD_FAILURE() << what << " pixel " << i << " got 0x" << std::hex << got.pixels[i]
+                      << " want 0x" << want.pixels[i];
+        ++wrong;
+        break;
+      }
+    }
+  }
+}
+
+struct RefCase {
+  const char* file;
+  int tolerance;  // DXT decoders round the interpolated colours differently
+};
+
+const RefCase kWithRef[] = {
+    {"bgr8unorm", 0},      {"bgr8unorm-mips", 0},         {"bgrx8unorm", 0},
+    {"picture-argb8", 0},  {"dxt1", 2},                   {"dxt3", 2},
+    {"dxt3-incomplete-blocks", 2},                        {"dxt5", 2},
+    {"picture-dxt1", 2},   {"picture-dxt5", 2},           {"picture-dxt5-mips", 2},
+};
+
+TEST(DdsDecode, TopLevelMatchesReference) {
+  for (const RefCase& c : kWithRef) {
+    Image img;
+    ASSERT_TRUE(decodeDdsFile(c.file, img)) << c.file;
+    expectNear(img, decodeRef(c.file), c.tolerance, c.file);
+  }
+}
+
+// These files put red in the lowest byte, and their masks say so. The
+// reference pictures read them as if they were blue-first, so they are
+// checked against the blue-first twin of the same colours instead.
+TEST(DdsDecode, RedFirstLayoutsFollowTheirMasks) {
+  Image img;
+  ASSERT_TRUE(decodeDdsFile("rgb8unorm", img));
+  expectNear(img, decodeRef("bgr8unorm"), 0, "rgb8unorm");
+  ASSERT_TRUE(decodeDdsFile("rgbx8unorm", img));
+  expectNear(img, decodeRef("bgrx8unorm"), 0, "rgbx8unorm");
+
+  // The cube map gives the top level of its first face.
+  ASSERT_TRUE(decodeDdsFile("rgba8unorm-cube", img));
+  Image cube = decodeRef("rgba8unorm-cube");
+  for (uint32_t& c : cube.pixels) c = swapRedBlue(c);
+  expectNear(img, cube, 0, "rgba8unorm-cube");
+
+  // A lone red mask fills red only.
+  ASSERT_TRUE(decodeDdsFile("r8unorm", img));
+  Image r8 = decodeRef("r8unorm");
+  for (uint32_t& c : r8.pixels) c = 0xFF000000u | (c & 0xFF0000);
+  expectNear(img, r8, 0, "r8unorm");
+}
+
+TEST(DdsDecode, UnsupportedFilesAreRefused) {
+  for (const char* f : {"dxt4", "fourcc-114", "unknown-format", "unknown-format-rgb",
+                        "unknown-format-rgba", "wrong-signature"}) {
+    Image img;
+    img.width = 9;
+    EXPECT_FALSE(decodeDdsFile(f, img)) << f;
+    EXPECT_EQ(img.width, 9) << f;
+  }
+}
+
+// Every fixture cut short anywhere is refused or decoded whole, never read
+// past its end (the sanitizer build checks the reads).
+TEST(DdsDecode, TruncatedFilesAreRefused) {
+  for (const char* f : {"dxt1", "dxt5", "dxt3-incomplete-blocks", "picture-argb8", "bgr8unorm"}) {
+    std::vector<uint8_t> bytes = readBytes(ddsDir() + "/" + f + ".dds");
+    ASSERT_FALSE(bytes.empty()) << f;
+    for (size_t cut : {size_t(0), size_t(4), size_t(100), size_t(127), size_t(128), bytes.size() - 1}) {
+      std::vector<uint8_t> part(bytes.begin(), bytes.begin() + cut);
+      Image img;
+      EXPECT_FALSE(platform::decodeDds(part.data(), part.size(), img)) << f << " cut at " << cut;
+    }
+  }
+}
+
+TEST(DdsDecode, HugeSidesAreRefusedBeforeAllocating) {
+  std::vector<uint8_t> bytes = readBytes(ddsDir() + "/dxt1.dds");
+  ASSERT_GE(bytes.size(), 20u);
+  for (uint32_t side : {0u, uint32_t(platform::kMaxImageSide) + 1, 0xFFFFFFFFu}) {
+    std::vector<uint8_t> b = bytes;
+    for (int k = 0; k < 4; ++k) b[16 + k] = uint8_t(side >> (8 * k));  // width
+    Image img;
+    EXPECT_FALSE(platform::decodeDds(b.data(), b.size(), img)) << side;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "tests/support/paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace testsupport {
+namespace {
+
+struct TempDirs {
+  std::vector<std::filesystem::path> dirs;
+  ~TempDirs() {
+    std::error_code ec;
+    for (const auto& d : dirs) std::filesystem::remove_all(d, ec);
+  }
+};
+TempDirs tempDirs;
+
+}  // namespace
+
+std::string sourceDir() { return VQR_SOURCE_DIR; }
+std::string binaryDir() { return VQR_BINARY_DIR; }
+
+std::string fixturesDir() {
+  if (const char* env = std::getenv("VQR_FIXTURES")) return env;
+  return (std::filesystem::path(VQR_SOURCE_DIR) / ".." / "shared" / "fixtures").lexically_normal().string();
+}
+
+std::string makeTempDir(const std::string& tag) {
+  std::string pattern = (std::filesystem::temp_directory_path() / ("vqr-" + tag + "-XXXXXX")).string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  char* made = mkdtemp(buf.data());
+  if (!made) std::abort();
+  tempDirs.dirs.emplace_back(made);
+  return made;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,356 @@
+// Simple solids and the .X writers (text and binary) for the stand-in models.
+// Model space: nose along -z, top along +y, so that after the game's upright
+// rotation (90 degrees about X) the nose points up the screen at heading 0 and
+// the top faces the camera. Faces wind clockwise seen from outside.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/testdata/picture.h"
+
+namespace testdata {
+
+struct V3 {
+  float x, y, z;
+};
+inline V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline V3 operator*(V3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
+inline V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+inline float dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline V3 normalised(V3 a) {
+  const float l = std::sqrt(dot(a, a));
+  return l > 0.0f ? a * (1.0f / l) : V3{0.0f, 1.0f, 0.0f};
+}
+
+struct XMaterialDef {
+  Rgb colour;
+  float alpha;
+  Rgb emissive;
+  std::string texture;  // empty = none
+};
+
+struct XVertex {
+  V3 p, n;
+  float u, v;
+};
+
+// The game lights its models by a white ambient level alone, so one colour per
+// material would draw every solid as a flat silhouette. Each face therefore
+// picks one of four shades of its colour by how it faces a fixed key
+// direction, and each shade is its own material.
+constexpr int kShades = 4;
+
+struct MeshBuilder {
+  std::vector<XVertex> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<uint32_t> faceMaterial;
+  std::vector<XMaterialDef> materials;
+
+  struct Paint {
+    int firstMaterial;
+  };
+
+  Paint paint(Rgb colour, const std::string& texture = std::string(), float alpha = 1.0f) {
+    Paint p{int(materials.size())};
+    for (int s = 0; s < kShades; ++s) {
+      const float k = 0.45f + 0.55f * float(s) / float(kShades - 1);
+      materials.push_back({scaled(colour, k), alpha, {0.0f, 0.0f, 0.0f}, texture});
+    }
+    return p;
+  }
+
+  void addFace(const V3* points, int count, Paint paint) {
+    const V3 n = normalised(cross(points[1] - points[0], points[2] - points[0]));
+    const V3 key = normalised({-0.35f, 0.8f, -0.5f});
+    const float lit = 0.5f + 0.5f * dot(n, key);
+    int shade = int(lit * kShades);
+    if (shade >= kShades) shade = kShades - 1;
+    if (shade < 0) shade = 0;
+    static const float kU[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+    static const float kV[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const uint32_t base = uint32_t(vertices.size());
+    for (int i = 0; i < count; ++i) {
+      vertices.push_back({points[i], n, kU[i % 4], count == 3 && i == 2 ? 0.5f : kV[i % 4]});
+    }
+    for (int i = 1; i + 1 < count; ++i) {
+      indices.insert(indices.end(), {base, base + uint32_t(i), base + uint32_t(i + 1)});
+      faceMaterial.push_back(uint32_t(paint.firstMaterial + shade));
+    }
+  }
+
+  void tri(V3 a, V3 b, V3 c, Paint p) {
+    const V3 pts[3] = {a, b, c};
+    addFace(pts, 3, p);
+  }
+  void quad(V3 a, V3 b, V3 c, V3 d, Paint p) {
+    const V3 pts[4] = {a, b, c, d};
+    addFace(pts, 4, p);
+  }
+
+  // Axis-aligned box, centre c, half sizes h.
+  void box(V3 c, V3 h, Paint p) {
+    const V3 v[8] = {
+        {c.x - h.x, c.y - h.y, c.z - h.z}, {c.x + h.x, c.y - h.y, c.z - h.z},
+        {c.x + h.x, c.y + h.y, c.z - h.z}, {c.x - h.x, c.y + h.y, c.z - h.z},
+        {c.x - h.x, c.y - h.y, c.z + h.z}, {c.x + h.x, c.y - h.y, c.z + h.z},
+        {c.x + h.x, c.y + h.y, c.z + h.z}, {c.x - h.x, c.y + h.y, c.z + h.z},
+    };
+    quad(v[0], v[3], v[2], v[1], p);  // -z
+    quad(v[5], v[6], v[7], v[4], p);  // +z
+    quad(v[4], v[7], v[3], v[0], p);  // -x
+    quad(v[1], v[2], v[6], v[5], p);  // +x
+    quad(v[3], v[7], v[6], v[2], p);  // +y
+    quad(v[4], v[0], v[1], v[5], p);  // -y
+  }
+
+  // Octahedron with radii r along the axes.
+  void octahedron(V3 c, V3 r, Paint p) {
+    const V3 px = {c.x + r.x, c.y, c.z}, nx = {c.x - r.x, c.y, c.z};
+    const V3 py = {c.x, c.y + r.y, c.z}, ny = {c.x, c.y - r.y, c.z};
+    const V3 pz = {c.x, c.y, c.z + r.z}, nz = {c.x, c.y, c.z - r.z};
+    tri(py, px, nz, p);
+    tri(py, nz, nx, p);
+    tri(py, nx, pz, p);
+    tri(py, pz, px, p);
+    tri(ny, nz, px, p);
+    tri(ny, nx, nz, p);
+    tri(ny, pz, nx, p);
+    tri(ny, px, pz, p);
+  }
+
+  // A square-based pyramid: base centred at c in the plane z = c.z with half
+  // sizes (hx, hy), apex at c + (0, 0, -length) (pointing forward when length > 0).
+  void nose(V3 c, float hx, float hy, float length, Paint p) {
+    const V3 a = {c.x - hx, c.y - hy, c.z}, b = {c.x + hx, c.y - hy, c.z};
+    const V3 d = {c.x + hx, c.y + hy, c.z}, e = {c.x - hx, c.y + hy, c.z};
+    const V3 tip = {c.x, c.y, c.z - length};
+    if (length > 0.0f) {
+      tri(e, d, tip, p);
+      tri(d, b, tip, p);
+      tri(b, a, tip, p);
+      tri(a, e, tip, p);
+      quad(a, b, d, e, p);
+    } else {
+      tri(e, tip, d, p);
+      tri(d, tip, b, p);
+      tri(b, tip, a, p);
+      tri(a, tip, e, p);
+      quad(a, e, d, b, p);
+    }
+  }
+
+  // A flat wedge (delta wing): a triangle in the plane y = c.y, thickness 2t,
+  // root chord from z0 to z1 at x = c.x, tip at (c.x + span, z tip).
+  void wing(V3 c, float span, float z0, float z1, float zTip, float t, Paint p) {
+    V3 r0 = {c.x, c.y, z0}, r1 = {c.x, c.y, z1}, tp = {c.x + span, c.y, zTip};
+    const V3 up = {0.0f, t, 0.0f};
+    V3 a = r0 + up, b = r1 + up, q = tp + up;
+    V3 a2 = r0 - up, b2 = r1 - up, q2 = tp - up;
+    // Keep the top face facing +y whichever side the tip lies and whichever
+    // way the root chord runs.
+    if (cross(q - a, b - a).y < 0.0f) {
+      std::swap(a, b);
+      std::swap(a2, b2);
+    }
+    tri(a, q, b, p);
+    tri(a2, b2, q2, p);
+    quad(a, a2, q2, q, p);
+    quad(q, q2, b2, b, p);
+    quad(b, b2, a2, a, p);
+  }
+
+  // A ring of boxes around the y axis (in the x/z plane): radius, tube half
+  // size, segment count.
+  void ring(V3 c, float radius, float tube, int segments, Paint p) {
+    for (int i = 0; i < segments; ++i) {
+      const float a0 = 6.2831853f * float(i) / float(segments);
+      const float a1 = 6.2831853f * float(i + 1) / float(segments);
+      const V3 o0 = {std::cos(a0), 0.0f, std::sin(a0)}, o1 = {std::cos(a1), 0.0f, std::sin(a1)};
+      const float ri = radius - tube, ro = radius + tube;
+      const V3 up = {0.0f, tube, 0.0f};
+      const V3 i0 = c + o0 * ri, i1 = c + o1 * ri, e0 = c + o0 * ro, e1 = c + o1 * ro;
+      quad(i0 + up, i1 + up, e1 + up, e0 + up, p);
+      quad(i0 - up, e0 - up, e1 - up, i1 - up, p);
+      quad(e0 + up, e1 + up, e1 - up, e0 - up, p);
+      quad(i0 + up, i0 - up, i1 - up, i1 + up, p);
+    }
+  }
+};
+
+// ---- Text .X ---------------------------------------------------------------
+inline void appendf(std::string& s, const char* fmt, double a, double b, double c) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, fmt, a, b, c);
+  s += buf;
+}
+
+inline std::string encodeTextX(const MeshBuilder& m, const std::string& name) {
+  std::string s = "xof 0302txt 0032\n\n";
+  s += "Frame " + name + "_frame {\n";
+  s += "  FrameTransformMatrix {\n    1.000000,0.000000,0.000000,0.000000,0.000000,1.000000,0.000000,0.000000,"
+       "0.000000,0.000000,1.000000,0.000000,0.000000,0.000000,0.000000,1.000000;;\n  }\n";
+  s += "  Mesh " + name + " {\n";
+  const size_t nv = m.vertices.size(), nf = m.faceMaterial.size();
+  s += "    " + std::to_string(nv) + ";\n";
+  for (size_t i = 0; i < nv; ++i) {
+    const V3 p = m.vertices[i].p;
+    appendf(s, "    %.6f;%.6f;%.6f;", p.x, p.y, p.z);
+    s += i + 1 < nv ? ",\n" : ";\n";
+  }
+  s += "    " + std::to_string(nf) + ";\n";
+  for (size_t f = 0; f < nf; ++f) {
+    s += "    3;" + std::to_string(m.indices[f * 3]) + "," + std::to_string(m.indices[f * 3 + 1]) + "," +
+         std::to_string(m.indices[f * 3 + 2]) + ";";
+    s += f + 1 < nf ? ",\n" : ";\n";
+  }
+  s += "    MeshNormals {\n      " + std::to_string(nv) + ";\n";
+  for (size_t i = 0; i < nv; ++i) {
+    const V3 n = m.vertices[i].n;
+    appendf(s, "      %.6f;%.6f;%.6f;", n.x, n.y, n.z);
+    s += i + 1 < nv ? ",\n" : ";\n";
+  }
+  s += "      " + std::to_string(nf) + ";\n";
+  for (size_t f = 0; f < nf; ++f) {
+    s += "      3;" + std::to_string(m.indices[f * 3]) + "," + std::to_string(m.indices[f * 3 + 1]) + "," +
+         std::to_string(m.indices[f * 3 + 2]) + ";";
+    s += f + 1 < nf ? ",\n" : ";\n";
+  }
+  s += "    }\n";
+  s += "    MeshTextureCoords {\n      " + std::to_string(nv) + ";\n";
+  for (size_t i = 0; i < nv; ++i) {
+    appendf(s, "      %.6f;%.6f;", m.vertices[i].u, m.vertices[i].v, 0.0);
+    s += i + 1 < nv ? ",\n" : ";\n";
+  }
+  s += "    }\n";
+  s += "    MeshMaterialList {\n      " + std::to_string(m.materials.size()) + ";\n      " + std::to_string(nf) +
+       ";\n";
+  for (size_t f = 0; f < nf; ++f) {
+    s += "      " + std::to_string(m.faceMaterial[f]);
+    s += f + 1 < nf ? ",\n" : ";\n";
+  }
+  for (const XMaterialDef& mat : m.materials) {
+    s += "      Material {\n";
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "        %.6f;%.6f;%.6f;%.6f;;\n", mat.colour.r, mat.colour.g, mat.colour.b,
+                  mat.alpha);
+    s += buf;
+    s += "        10.000000;\n        0.200000;0.200000;0.200000;;\n";
+    appendf(s, "        %.6f;%.6f;%.6f;;\n", mat.emissive.r, mat.emissive.g, mat.emissive.b);
+    if (!mat.texture.empty()) s += "        TextureFilename {\n          \"" + mat.texture + "\";\n        }\n";
+    s += "      }\n";
+  }
+  s += "    }\n  }\n}\n";
+  return s;
+}
+
+// ---- Binary .X ---------------------------------------------------------------
+// Token stream: every token a 16-bit code; names and strings with a 32-bit
+// length; numbers in integer and float lists.
+struct BinaryX {
+  std::vector<uint8_t> out;
+  BinaryX() {
+    const char* header = "xof 0302bin 0032";
+    out.insert(out.end(), header, header + 16);
+  }
+  void token(uint16_t t) { put16(out, t); }
+  void name(const std::string& n) {
+    token(1);
+    put32(out, uint32_t(n.size()));
+    out.insert(out.end(), n.begin(), n.end());
+  }
+  void string(const std::string& s) {
+    token(2);
+    put32(out, uint32_t(s.size()));
+    out.insert(out.end(), s.begin(), s.end());
+    token(20);  // ';' ends the string
+  }
+  void open() { token(10); }
+  void close() { token(11); }
+  void ints(const std::vector<uint32_t>& v) {
+    token(6);
+    put32(out, uint32_t(v.size()));
+    for (uint32_t x : v) put32(out, x);
+  }
+  void floats(const std::vector<float>& v) {
+    token(7);
+    put32(out, uint32_t(v.size()));
+    for (float f : v) {
+      uint32_t bits;
+      std::memcpy(&bits, &f, 4);
+      put32(out, bits);
+    }
+  }
+};
+
+inline std::vector<uint8_t> encodeBinaryX(const MeshBuilder& m, const std::string& meshName) {
+  BinaryX b;
+  const uint32_t nv = uint32_t(m.vertices.size()), nf = uint32_t(m.faceMaterial.size());
+  auto faceList = [&]() {
+    std::vector<uint32_t> v{nf};
+    for (uint32_t f = 0; f < nf; ++f) {
+      v.insert(v.end(), {3u, m.indices[f * 3], m.indices[f * 3 + 1], m.indices[f * 3 + 2]});
+    }
+    return v;
+  };
+  b.name("Frame");
+  b.name(meshName + "_frame");
+  b.open();
+  b.name("FrameTransformMatrix");
+  b.open();
+  b.floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  b.close();
+  b.name("Mesh");
+  b.name(meshName);
+  b.open();
+  b.ints({nv});
+  std::vector<float> pos, nor, uv;
+  for (const XVertex& v : m.vertices) {
+    pos.insert(pos.end(), {v.p.x, v.p.y, v.p.z});
+    nor.insert(nor.end(), {v.n.x, v.n.y, v.n.z});
+    uv.insert(uv.end(), {v.u, v.v});
+  }
+  b.floats(pos);
+  b.ints(faceList());
+  b.name("MeshNormals");
+  b.open();
+  b.ints({nv});
+  b.floats(nor);
+  b.ints(faceList());
+  b.close();
+  b.name("MeshTextureCoords");
+  b.open();
+  b.ints({nv});
+  b.floats(uv);
+  b.close();
+  b.name("MeshMaterialList");
+  b.open();
+  std::vector<uint32_t> list{uint32_t(m.materials.size()), nf};
+  list.insert(list.end(), m.faceMaterial.begin(), m.faceMaterial.end());
+  b.ints(list);
+  for (const XMaterialDef& mat : m.materials) {
+    b.name("Material");
+    b.open();
+    b.floats({mat.colour.r, mat.colour.g, mat.colour.b, mat.alpha, 10.0f, 0.2f, 0.2f, 0.2f, mat.emissive.r,
+              mat.emissive.g, mat.emissive.b});
+    if (!mat.texture.empty()) {
+      b.name("TextureFilename");
+      b.open();
+      b.string(mat.texture);
+      b.close();
+    }
+    b.close();
+  }
+  b.close();
+  b.close();
+  b.close();
+  return b.out;
+}
+
+}  // namespace testdata

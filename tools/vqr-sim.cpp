@@ -1,0 +1,323 @@
+// vqr-sim: runs the real game headless from a key script, for tests,
+// benchmarks and reviews. Each frame is due at once; the trace has one JSON
+// object per frame; screenshots come from the OpenGL device.
+//
+//   vqr-sim [--data DIR] [--seed N] [--frames N] [--keys FILE] [--set NAME=VALUE]...
+//           [--trace FILE] [--fields A,B,...] [--shot FRAME:FILE.png]...
+//
+// While the game is paused, each poll of the pause loop takes the next frame
+// of the key script (and writes no trace line). When the frames run out the
+// game is closed as a window close closes it: the save files are written.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/game_state.h"
+#include "core/math.h"
+#include "frame/main_loop.h"
+#include "frame/sound_table.h"
+#include "platform/d3dx.h"
+#include "platform/platform.h"
+#include "platform/recording_device.h"
+
+namespace {
+
+struct KeyRange {
+  long from, to;
+  std::vector<std::string> keys;
+};
+
+struct Options {
+  std::string data = ".";
+  uint32_t seed = 1;
+  long frames = 600;
+  std::string keysFile;
+  std::vector<std::pair<std::string, std::string>> sets;
+  std::string traceFile;
+  std::vector<std::string> fields = {"gameMode", "modeClock", "playerState", "playerX", "playerY",
+                                     "lives", "bombs", "score", "hitCount", "shotPower",
+                                     "chargeGauge", "killCount", "waveIndex", "waveClock",
+                                     "targetFps", "liveBulletCount", "liveShotCount", "bossPresent"};
+  std::map<long, std::string> shots;
+};
+
+[[noreturn]] void usage(const std::string& why) {
+  std::fprintf(stderr,
+               "vqr-sim: %s\nusage: vqr-sim [--data DIR] [--seed N] [--frames N] [--keys FILE] "
+               "[--set NAME=VALUE]... [--trace FILE] [--fields A,B,...] [--shot FRAME:FILE.png]...\n",
+               why.c_str());
+  std::exit(2);
+}
+
+std::vector<std::string> split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, sep)) {
+    if (!part.empty()) parts.push_back(part);
+  }
+  return parts;
+}
+
+long parseLong(const std::string& text, const char* what) {
+  char* end = nullptr;
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0') usage(std::string("bad ") + what + ": " + text);
+  return value;
+}
+
+const std::map<std::string, uint8_t>& keyCodes() {
+  static const std::map<std::string, uint8_t> codes = {
+      {"UP", platform::DIK_UP},       {"DOWN", platform::DIK_DOWN},  {"LEFT", platform::DIK_LEFT},
+      {"RIGHT", platform::DIK_RIGHT}, {"Z", platform::DIK_Z},        {"X", platform::DIK_X},
+      {"C", platform::DIK_C},         {"ENTER", platform::DIK_RETURN}, {"ESC", platform::DIK_ESCAPE},
+      {"F12", platform::DIK_F12},     {"SPACE", platform::DIK_SPACE},
+  };
+  return codes;
+}
+
+bool isJoystickKey(const std::string& key) { return key.rfind("JOY.", 0) == 0; }
+
+bool validKey(const std::string& key) {
+  if (keyCodes().count(key)) return true;
+  if (key == "JOY.LEFT" || key == "JOY.RIGHT" || key == "JOY.UP" || key == "JOY.DOWN") return true;
+  return key.size() == 6 && key.rfind("JOY.B", 0) == 0 && key[5] >= '0' && key[5] <= '9';
+}
+
+std::vector<KeyRange> readKeyScript(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) usage("cannot read key script " + path);
+  std::vector<KeyRange> ranges;
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::string span, keys;
+    if (!(words >> span)) continue;
+    if (!(words >> keys)) usage("line " + std::to_string(lineNo) + ": no keys");
+    KeyRange range;
+    const size_t dash = span.find('-');
+    range.from = parseLong(span.substr(0, dash), "frame");
+    range.to = dash == std::string::npos ? range.from : parseLong(span.substr(dash + 1), "frame");
+    range.keys = split(keys, '+');
+    for (const std::string& key : range.keys) {
+      if (!validKey(key)) usage("line " + std::to_string(lineNo) + ": unknown key " + key);
+    }
+    ranges.push_back(range);
+  }
+  return ranges;
+}
+
+Options parseArgs(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) usage(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--data") {
+      o.data = value();
+    } else if (arg == "--seed") {
+      o.seed = static_cast<uint32_t>(parseLong(value(), "seed"));
+    } else if (arg == "--frames") {
+      o.frames = parseLong(value(), "frame count");
+    } else if (arg == "--keys") {
+      o.keysFile = value();
+    } else if (arg == "--set") {
+      const std::string v = value();
+      const size_t eq = v.find('=');
+      if (eq == std::string::npos) usage("--set needs NAME=VALUE");
+      o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (arg == "--trace") {
+      o.traceFile = value();
+    } else if (arg == "--fields") {
+      o.fields = split(value(), ',');
+    } else if (arg == "--shot") {
+      const std::string v = value();
+      const size_t colon = v.find(':');
+      if (colon == std::string::npos) usage("--shot needs FRAME:FILE.png");
+      o.shots[parseLong(v.substr(0, colon), "shot frame")] = v.substr(colon + 1);
+    } else {
+      usage("unknown argument " + arg);
+    }
+  }
+  return o;
+}
+
+std::string absolutePath(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  char cwd[4096];
+  if (!getcwd(cwd, sizeof cwd)) return path;
+  return std::string(cwd) + "/" + path;
+}
+
+// ---- the run ----------------------------------------------------------------
+Options options;
+std::vector<KeyRange> script;
+long scriptFrame = 0;  // the script frame whose keys are applied
+
+void applyKeys(long frame) {
+  platform::headless::clearKeys();
+  int joyX = 0, joyY = 0;
+  bool buttons[10] = {};
+  for (const KeyRange& range : script) {
+    if (frame < range.from || frame > range.to) continue;
+    for (const std::string& key : range.keys) {
+      auto code = keyCodes().find(key);
+      if (code != keyCodes().end()) {
+        platform::headless::setKey(code->second, true);
+      } else if (key == "JOY.LEFT") {
+        joyX = -1000;
+      } else if (key == "JOY.RIGHT") {
+        joyX = 1000;
+      } else if (key == "JOY.UP") {
+        joyY = -1000;
+      } else if (key == "JOY.DOWN") {
+        joyY = 1000;
+      } else {
+        buttons[key[5] - '0'] = true;
+      }
+    }
+  }
+  platform::headless::setJoystickAxes(joyX, joyY);
+  for (int b = 0; b < 10; ++b) platform::headless::setJoystickButton(b, buttons[b]);
+}
+
+void onPausePoll() {
+  ++scriptFrame;
+  if (scriptFrame > options.frames) {
+    platform::headless::requestClose();
+    return;
+  }
+  applyKeys(scriptFrame);
+}
+
+std::string soundName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void writeTraceLine(std::FILE* out, long frame, const std::vector<const FieldInfo*>& fields) {
+  std::string line = "{\"frame\":" + std::to_string(frame);
+  for (const FieldInfo* field : fields) {
+    line += ",\"" + std::string(field->name) + "\":" + fieldToJson(*field);
+  }
+  line += ",\"enemies\":[";
+  bool first = true;
+  for (int slot = 0; slot < kEnemySlots; ++slot) {
+    if (g.enemyType[slot] == 0) continue;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%s[%d,%d,%.9g,%.9g,%d]", first ? "" : ",", slot,
+                  g.enemyType[slot], static_cast<double>(g.enemyX[slot]),
+                  static_cast<double>(g.enemyY[slot]), g.enemyHp[slot]);
+    line += buf;
+    first = false;
+  }
+  line += "],\"sounds\":[";
+  first = true;
+  for (const auto& play : platform::headless::soundPlays()) {
+    line += (first ? "\"" : ",\"") + soundName(play.file) + "\"";
+    first = false;
+  }
+  line += "],\"draws\":";
+  platform::RecordingDevice* recorder = g.d3dDevice ? platform::asRecording(g.d3dDevice) : nullptr;
+  line += recorder ? std::to_string(recorder->drawCount()) : "null";
+  line += "}\n";
+  std::fputs(line.c_str(), out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  options = parseArgs(argc, argv);
+  if (!options.keysFile.empty()) script = readKeyScript(options.keysFile);
+  std::vector<const FieldInfo*> fields;
+  for (const std::string& name : options.fields) {
+    const FieldInfo* field = findField(name.c_str());
+    if (!field) usage("unknown field " + name);
+    fields.push_back(field);
+  }
+  std::map<long, std::string> shots;
+  for (const auto& [frame, file] : options.shots) shots[frame] = absolutePath(file);
+  const std::string tracePath = absolutePath(options.traceFile);
+
+  if (chdir(options.data.c_str()) != 0) usage("cannot enter data folder " + options.data);
+
+  bool joystick = false;
+  for (const KeyRange& range : script) {
+    for (const std::string& key : range.keys) joystick = joystick || isJoystickKey(key);
+  }
+
+  LaunchOptions launch;
+  launch.backend = platform::Backend::Headless;
+  launch.device = shots.empty() ? platform::DeviceKind::Recording : platform::DeviceKind::OpenGL;
+  launch.countDrawsOnly = true;
+
+  resetGameState();
+  if (!platform::initPlatform(platform::Backend::Headless)) usage("headless platform failed");
+  platform::headless::setJoystickPresent(joystick);
+  platform::headless::setAutoAdvance(1000000000);
+  if (!startGame(launch)) {
+    std::fprintf(stderr, "vqr-sim: start-up failed%s\n",
+                 shots.empty() ? "" : " (screenshots need OpenGL: run under a virtual X server)");
+    return 1;
+  }
+  seedRand15(options.seed);
+  for (const auto& [name, text] : options.sets) {
+    const FieldInfo* field = findField(name.c_str());
+    if (!field) usage("unknown field " + name);
+    if (!setFieldFromString(*field, text)) usage("bad value for " + name + ": " + text);
+  }
+  setPausePollHook(onPausePoll);
+
+  std::FILE* trace = nullptr;
+  if (!tracePath.empty()) {
+    trace = std::fopen(tracePath.c_str(), "w");
+    if (!trace) usage("cannot write trace " + tracePath);
+  }
+
+  long framesTraced = 0;
+  bool running = true;
+  platform::RecordingDevice* recorder = platform::asRecording(g.d3dDevice);
+  while (running && scriptFrame < options.frames) {
+    ++scriptFrame;
+    const long frame = scriptFrame;
+    applyKeys(frame);
+    platform::headless::clearSoundPlays();
+    if (recorder) recorder->clearCalls();
+    const long before = framesRun();
+    while ((running = mainLoopPass()) && framesRun() == before) {
+    }
+    if (framesRun() == before) break;
+    ++framesTraced;
+    if (trace) writeTraceLine(trace, frame, fields);
+    auto shot = shots.find(frame);
+    if (shot != shots.end() && g.d3dDevice) {
+      std::vector<uint8_t> rgba;
+      if (!g.d3dDevice->readPixels(rgba) ||
+          !platform::writePng(shot->second.c_str(), platform::kScreenWidth, platform::kScreenHeight, rgba)) {
+        std::fprintf(stderr, "vqr-sim: could not write %s\n", shot->second.c_str());
+      }
+    }
+  }
+  if (running) {
+    platform::headless::requestClose();
+    while (mainLoopPass()) {
+    }
+  }
+  if (trace) std::fclose(trace);
+  std::printf("vqr-sim: %ld frames run, gameMode %d, score %d\n", framesTraced, g.gameMode, g.score);
+  platform::shutDownPlatform();
+  return 0;
+}
