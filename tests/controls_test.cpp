@@ -125,6 +125,20 @@ TEST_F(Controls, NameLetterRepeatsFromTheTwentiethHeldFrame) {
 }
 
 TEST_F(Controls, MenuChoicesNeedANewPress) {
+  // Cursors step once per press.
+  frame({DIK_UP});
+  frame({DIK_UP});
+  EXPECT_EQ(kCursorOption, g.menuCursor);
+  frame({DIK_DOWN});
+  frame({DIK_DOWN});
+  EXPECT_EQ(kCursorStart, g.menuCursor);
+  frame();
+  g.gameMode = GameMode::Options;
+  g.menuCursor = kCursorGameLevel;
+  frame({DIK_DOWN});
+  frame({DIK_DOWN});
+  EXPECT_EQ(kCursorPlayerStock, g.menuCursor);
+  SetUp();
   // Holding the shot through the title lands on ship select and stops there.
   frame({DIK_Z});
   EXPECT_EQ(GameMode::ShipSelect, g.gameMode);
@@ -258,6 +272,19 @@ TEST_F(Controls, ButtonPressOnAButtonLineAssignsTheHighest) {
   EXPECT_EQ(5, g.optionShotButton);
   EXPECT_EQ(1, g.optionPowerShotButton);
   EXPECT_EQ(5, g.optionBombButton);
+}
+
+TEST_F(Controls, ButtonIsDownOnlyWithItsTopBit) {
+  g.gameMode = GameMode::ShipSelect;
+  joystick(0, 0);
+  g.joystickState.rgbButtons[0] = 0x7F;
+  frame();
+  EXPECT_FALSE(joystickButtonDown(0));
+  EXPECT_EQ(0, g.inputIsJoystick);
+  g.joystickState.rgbButtons[0] = 0x80;
+  frame();
+  EXPECT_TRUE(joystickButtonDown(0));
+  EXPECT_EQ(GameMode::StageStart1, g.gameMode);
 }
 
 TEST_F(Controls, ButtonsAreNotScannedWithoutAJoystick) {

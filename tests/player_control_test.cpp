@@ -164,12 +164,6 @@ TEST_F(PlayerControl, NewPressRestartsTheBurstOnlyPastItsThirdFrame) {
 
 // ---- Power shot and bomb triggers -----------------------------------------------------
 
-struct PowerShot {
-  int active, level;
-};
-
-PowerShot powerShot() { return {g.powerShotActive, g.powerShotLevel}; }
-
 TEST_F(PlayerControl, TappedPowerShotReleasesTheGauge) {
   struct Case {
     int gauge, level, gaugeAfter;
@@ -220,6 +214,14 @@ TEST_F(PlayerControl, ShotThenPowerShotSpendsAShotPower) {
   frame({DIK_Z, DIK_X});
   frame();
   EXPECT_EQ(0, g.powerShotActive);
+}
+
+TEST_F(PlayerControl, PowerShotAloneKeepsTheShotPower) {
+  g.shotPower = 2;
+  frames(8, {DIK_X});
+  frame();
+  EXPECT_EQ(0, g.powerShotActive);
+  EXPECT_EQ(2, g.shotPower);
 }
 
 TEST_F(PlayerControl, LongHeldShotWithPowerShotReleasesTheGauge) {

@@ -242,8 +242,9 @@ TEST_F(RenderTest, DrawNumberDigitsOfLargeAndHostileValues) {
   const Case cases[] = {
       {9, -1234.0f, "000001234"},
       {9, 123456789.0f, "123456792"},  // nearest single-precision value
-      {10, 2147483647.0f, "2147483648"},
-      {10, -2147483648.0f, "2147483648"},
+      // 2^31 / 10 rounds to 214748368 in single precision.
+      {10, 2147483647.0f, "2147483688"},
+      {10, -2147483648.0f, "2147483688"},
       {10, 4.0e9f, "4000000000"},
       {2, 7.0f, "07"},
       {1, 123.0f, "3"},

@@ -229,9 +229,9 @@ TEST_F(ScreensTest, ShipSelectShowsTheSelectedShipPosed) {
     const Matrix& m = d.back().world;
     EXPECT_FLOAT_EQ(m.m[3][2], 15.0f);
     EXPECT_NEAR(m.m[3][0], 0.0f, 1e-6f);
-    // The rotations keep lengths: row 0 is the x scale.
-    const float len = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[0][1] * m.m[0][1] +
-                                m.m[0][2] * m.m[0][2]);
+    // The scaling comes after the rotations: column 0 has the x scale's length.
+    const float len = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[1][0] * m.m[1][0] +
+                                m.m[2][0] * m.m[2][0]);
     EXPECT_NEAR(len, c.sx, 1e-5f);
   }
   g.selectedShip = 4;

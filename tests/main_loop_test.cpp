@@ -1,0 +1,204 @@
+// The main loop on the headless backend: pacing, the global keys, the pause,
+// the sound service and the ways the game ends.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/game_state.h"
+#include "frame/main_loop.h"
+#include "frame/startup.h"
+#include "platform/platform.h"
+#include "platform/recording_device.h"
+#include "tests/support/paths.h"
+
+namespace fs = std::filesystem;
+namespace hl = platform::headless;
+
+namespace {
+
+class MainLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    fs::current_path(testsupport::makeTempDir("loop"));
+    fs::create_directory("Save");
+    resetGameState();
+    ASSERT_TRUE(platform::initPlatform(platform::Backend::Headless));
+    hl::setFakeSegments(true);
+    hl::setCounter(1000);
+    LaunchOptions launch;
+    launch.backend = platform::Backend::Headless;
+    launch.device = platform::DeviceKind::Recording;
+    launch.countDrawsOnly = true;
+    ASSERT_TRUE(startGame(launch));
+    setPausePollHook(nullptr);
+  }
+  void TearDown() override {
+    setPausePollHook(nullptr);
+    if (!g.quitRequested) {
+      hl::requestClose();
+      for (int i = 0; i < 10 && mainLoopPass(); ++i) {
+      }
+    }
+    platform::shutDownPlatform();
+    fs::current_path(old_);
+  }
+
+  // Runs passes until one frame has run; false if the loop ended first.
+  bool runOneFrame() {
+    const long before = framesRun();
+    for (int i = 0; i < 100; ++i) {
+      hl::advanceCounter(g.qpcTicksPerFrame + 1);
+      if (!mainLoopPass()) return false;
+      if (framesRun() != before) return true;
+    }
+    return false;
+  }
+
+  fs::path old_;
+};
+
+TEST_F(MainLoop, TicksPerFrameDropTheFraction) {
+  EXPECT_EQ(g.qpcFrequency, 10000000);
+  EXPECT_EQ(g.qpcTicksPerFrame, 166666u);
+  EXPECT_EQ(g.targetFps, 60);
+}
+
+TEST_F(MainLoop, AFrameStartsOnlyOnceTheCounterIsPastTheDeadline) {
+  ASSERT_TRUE(runOneFrame());
+  const long frames = framesRun();
+  const int64_t deadline = g.nextFrameTime;
+  hl::setCounter(deadline);  // equal is not enough
+  ASSERT_TRUE(mainLoopPass());
+  EXPECT_EQ(framesRun(), frames);
+  hl::setCounter(deadline + 1);
+  ASSERT_TRUE(mainLoopPass());
+  EXPECT_EQ(framesRun(), frames + 1);
+  EXPECT_EQ(g.nextFrameTime, deadline + 1 + 166666);
+}
+
+TEST_F(MainLoop, ALateFrameIsNotCaughtUp) {
+  ASSERT_TRUE(runOneFrame());
+  const int64_t late = g.nextFrameTime + 10 * 166666;
+  hl::setCounter(late);
+  ASSERT_TRUE(mainLoopPass());
+  EXPECT_EQ(g.nextFrameTime, late + 166666);
+  const long frames = framesRun();
+  ASSERT_TRUE(mainLoopPass());  // no burst of frames to make up the time
+  EXPECT_EQ(framesRun(), frames);
+}
+
+TEST_F(MainLoop, EnterPausesOnlyInAStageAndOnlyOnANewPress) {
+  hl::setKey(platform::DIK_RETURN, true);
+  ASSERT_TRUE(runOneFrame());
+  EXPECT_EQ(g.paused, 0);  // title: no pause
+  EXPECT_EQ(g.enterLatch, 0);
+
+  g.gameMode = GameMode::Stage1;
+  static int polls;
+  polls = 0;
+  // The pause loop ends on the first new Enter press: release, then press.
+  setPausePollHook([] {
+    ++polls;
+    hl::setKey(platform::DIK_RETURN, polls >= 3);
+  });
+  ASSERT_TRUE(runOneFrame());
+  EXPECT_EQ(g.paused, 0);
+  EXPECT_EQ(polls, 3);
+  EXPECT_EQ(g.enterLatch, 1);
+}
+
+TEST_F(MainLoop, F12ReturnsToTheTitleEveryFrameItIsHeld) {
+  g.gameMode = GameMode::Options;
+  g.modeClock = 40;
+  hl::setKey(platform::DIK_F12, true);
+  ASSERT_TRUE(runOneFrame());
+  EXPECT_EQ(g.gameMode, GameMode::Title);
+  EXPECT_EQ(g.modeClock, 1);  // reset, then the director's first title frame
+  ASSERT_TRUE(runOneFrame());
+  EXPECT_EQ(g.modeClock, 1);
+}
+
+TEST_F(MainLoop, RequestsWaitForAStageAndPlayInTableOrder) {
+  g.sndShot = 1;
+  g.sndBombUp = 1;
+  g.sndCharge = 1;
+  hl::clearSoundPlays();
+  ASSERT_TRUE(runOneFrame());
+  EXPECT_TRUE(hl::soundPlays().empty());  // the title serves nothing
+  EXPECT_EQ(g.sndShot, 1);
+
+  g.gameMode = GameMode::Stage1;
+  g.modeClock = 0;
+  // The service runs before the director raises modeClock: it reads 0 on the
+  // stage's first frame and 1 on its second, so the third frame plays.
+  ASSERT_TRUE(runOneFrame());
+  ASSERT_TRUE(runOneFrame());
+  EXPECT_TRUE(hl::soundPlays().empty());
+  ASSERT_TRUE(runOneFrame());
+  const auto& plays = hl::soundPlays();
+  ASSERT_EQ(plays.size(), 3u);
+  EXPECT_EQ(plays[0].file, "Wave/bomb_up.wav");
+  EXPECT_EQ(plays[1].file, "Wave/ziki_tama_hasya.wav");
+  EXPECT_EQ(plays[1].path, 1);
+  EXPECT_EQ(plays[1].volume, -900);
+  EXPECT_EQ(plays[2].file, "Wave/tame.wav");
+  EXPECT_EQ(g.sndShot, 0);
+  EXPECT_EQ(g.sndCharge, 0);
+}
+
+TEST_F(MainLoop, TheOptionsScreenServesOnlyTheRefusal) {
+  g.gameMode = GameMode::Options;
+  g.sndOptionRefused = 1;
+  g.sndShot = 1;
+  hl::clearSoundPlays();
+  ASSERT_TRUE(runOneFrame());
+  ASSERT_EQ(hl::soundPlays().size(), 1u);
+  EXPECT_EQ(hl::soundPlays()[0].file, "Wave/option_noexit.wav");
+  EXPECT_EQ(hl::soundPlays()[0].path, 0);
+  EXPECT_EQ(g.sndOptionRefused, 0);
+  EXPECT_EQ(g.sndShot, 1);
+}
+
+struct EndCase {
+  const char* name;
+  void (*cause)();
+};
+
+class GameEnds : public MainLoop, public ::testing::WithParamInterface<EndCase> {};
+
+// Escape, a window close and a close during the pause all save once.
+TEST_P(GameEnds, WithTheSaveFilesWritten) {
+  ASSERT_TRUE(runOneFrame());
+  fs::remove("Save/HIDAN.sav");
+  fs::remove("Save/SCORE.sav");
+  {
+    FILE* f = std::fopen("Save/SCORE.sav", "wb");  // present at exit: written
+    std::fclose(f);
+  }
+  g.scoreRanking[0].value = 4242;
+  GetParam().cause();
+  for (int i = 0; i < 1000 && mainLoopPass(); ++i) hl::advanceCounter(g.qpcTicksPerFrame + 1);
+  EXPECT_EQ(g.quitRequested, 1);
+  EXPECT_FALSE(mainLoopPass());
+  EXPECT_EQ(fs::file_size("Save/SCORE.sav"), 1040u);
+  EXPECT_FALSE(fs::exists("Save/HIDAN.sav"));  // missing at exit: not recreated
+  EXPECT_EQ(g.d3dDevice, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, GameEnds,
+    ::testing::Values(EndCase{"Escape", [] { hl::setKey(platform::DIK_ESCAPE, true); }},
+                      EndCase{"WindowClose", [] { hl::requestClose(); }},
+                      EndCase{"CloseWhilePaused",
+                              [] {
+                                g.gameMode = GameMode::Stage1;
+                                hl::setKey(platform::DIK_RETURN, true);
+                                g.enterLatch = 0;
+                                setPausePollHook([] { hl::requestClose(); });
+                              }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
