@@ -170,25 +170,15 @@ void drawLetter(int code, float x, float y, float sx, float sy) {
   setBlend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
 }
 
-namespace {
-
-// The device frees the texture object together with its GPU copy.
-void freeTexture(Texture* texture) {
-  if (g.d3dDevice) g.d3dDevice->releaseTexture(texture);
-  else delete texture;
-}
-
-}  // namespace
-
 void loadScreenTexture(Texture** slot, const char* path) {
   Texture* loaded = nullptr;
   if (!createTextureFromFileEx(g.d3dDevice, path, &loaded) || !loaded) return;
-  if (*slot && *slot != loaded) freeTexture(*slot);
+  if (*slot && *slot != loaded) releaseTexture(g.d3dDevice, *slot);
   *slot = loaded;
 }
 
 void releaseTextureSlot(Texture** slot) {
   if (!*slot) return;
-  freeTexture(*slot);
+  releaseTexture(g.d3dDevice, *slot);
   *slot = nullptr;
 }

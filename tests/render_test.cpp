@@ -494,10 +494,26 @@ TEST_F(MeshTest, LoadFillsTheRecordWithAmbientEqualToDiffuse) {
   }
 }
 
-TEST_F(MeshTest, ColouredModelKeepsItsFormatInTheLoadedMesh) {
-  ASSERT_EQ(loadMesh(record, fixture("kwxport_test_cubewithvcolors.x").c_str()), 1);
-  if (record.mesh->fvf != 0x52u) GTEST_SKIP() << "loader gave format " << record.mesh->fvf;
+TEST_F(MeshTest, ColouredModelKeepsItsColoursInTheLoadedMeshOnly) {
+  // Positions, normals and vertex colours, no texture coordinates: 0x52.
+  const std::string dir = testsupport::makeTempDir("mesh");
+  const std::string path = dir + "/coloured.x";
+  std::ofstream(path) << "xof 0303txt 0032\n"
+                         "Mesh {\n 3;\n 0.0;0.0;0.0;,\n 1.0;0.0;0.0;,\n 0.0;1.0;0.0;;\n"
+                         " 1;\n 3;0,1,2;;\n"
+                         " MeshNormals {\n  1;\n  0.0;0.0;1.0;;\n  1;\n  3;0,0,0;;\n }\n"
+                         " MeshVertexColors {\n  3;\n  0;1.0;0.0;0.0;1.0;;,\n"
+                         "  1;0.0;1.0;0.0;1.0;;,\n  2;0.0;0.0;1.0;1.0;;;\n }\n"
+                         " MeshMaterialList {\n  1;\n  1;\n  0;;\n"
+                         "  Material {\n   1.0;1.0;1.0;1.0;;\n   0.0;\n"
+                         "   0.0;0.0;0.0;;\n   0.0;0.0;0.0;;\n  }\n }\n}\n";
+  ASSERT_EQ(loadMesh(record, path.c_str()), 1);
+  EXPECT_EQ(record.mesh->fvf, 0x52u);
   EXPECT_EQ(record.drawMesh->fvf, 0x112u);
+  bool coloured = false;
+  for (const MeshVertex& v : record.mesh->vertices) coloured = coloured || v.diffuse != 0xFFFFFFFFu;
+  EXPECT_TRUE(coloured);
+  for (const MeshVertex& v : record.mesh->vertices) EXPECT_FLOAT_EQ(v.nz, 1.0f);
 }
 
 TEST_F(MeshTest, FailedLoadKeepsTheOldModelAndReloadReplacesIt) {
