@@ -108,7 +108,7 @@ inline MeshBuilder bossModel(int boss) {
   m.box({0.42f, 0, 0.1f}, {0.12f, 0.12f, 0.35f}, dark);
   m.box({-0.42f, 0, 0.1f}, {0.12f, 0.12f, 0.35f}, dark);
   m.octahedron({0, 0.16f, -0.1f}, {0.12f, 0.1f, 0.12f}, core);
-  if (boss == 3) m.ring({0, 0, 0.1f}, 0.55f, 0.05f, 16, dark);
+  if (boss == 3) m.ring({0, 0, -0.05f}, 0.55f, 0.05f, 16, dark);
   if (boss == 5) m.wing({0, 0, 0.2f}, 0.6f, -0.2f, 0.45f, 0.5f, 0.03f, hull);
   if (boss == 5) m.wing({0, 0, 0.2f}, -0.6f, -0.2f, 0.45f, 0.5f, 0.03f, hull);
   return m;

@@ -104,6 +104,7 @@ inline const Glyph* findGlyph(char ch) {
       {'%', {"##...", "##..#", "...#.", "..#..", ".#...", "#..##", "...##"}},
       {'&', {".##..", "#..#.", "#.#..", ".#...", "#.#.#", "#..#.", ".##.#"}},
       {'@', {".###.", "#...#", "#.###", "#.#.#", "#.###", "#....", ".###."}},
+      {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
       {'.', {".....", ".....", ".....", ".....", ".....", ".##..", ".##.."}},
       {'?', {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
       {'x', {".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"}},
@@ -116,24 +117,24 @@ inline const Glyph* findGlyph(char ch) {
   return nullptr;  // space and anything unknown draw nothing
 }
 
-// Draws text with each font pixel a scale x scale block, top-left at (x, y).
-// A soft dark rim around the strokes keeps the words legible on any picture.
-inline void drawText(Canvas& c, const std::string& text, int x, int y, int scale, Rgb top, Rgb bottom) {
+// Draws text with each font pixel an sx x sy block, top-left at (x, y).
+inline void drawTextScaled(Canvas& c, const std::string& text, int x, int y, int sx, int sy, Rgb top,
+                           Rgb bottom) {
   for (size_t i = 0; i < text.size(); ++i) {
     const Glyph* g = findGlyph(text[i]);
     if (!g) continue;
-    const int gx = x + int(i) * (kGlyphW + 1) * scale;
+    const int gx = x + int(i) * (kGlyphW + 1) * sx;
     for (int row = 0; row < kGlyphH; ++row) {
       const float t = float(row) / float(kGlyphH - 1);
       const Rgb col = {top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
                        top.b + (bottom.b - top.b) * t};
       for (int column = 0; column < kGlyphW; ++column) {
         if (g->rows[row][column] != '#') continue;
-        for (int dy = 0; dy < scale; ++dy) {
-          for (int dx = 0; dx < scale; ++dx) {
+        for (int dy = 0; dy < sy; ++dy) {
+          for (int dx = 0; dx < sx; ++dx) {
             // A lighter upper-left edge on each block gives the strokes some relief.
             const bool edge = dx == 0 || dy == 0;
-            c.set(gx + column * scale + dx, y + row * scale + dy, argb(1.0f, edge ? scaled(col, 1.15f) : col));
+            c.set(gx + column * sx + dx, y + row * sy + dy, argb(1.0f, edge ? scaled(col, 1.15f) : col));
           }
         }
       }
@@ -141,18 +142,43 @@ inline void drawText(Canvas& c, const std::string& text, int x, int y, int scale
   }
 }
 
+inline void drawText(Canvas& c, const std::string& text, int x, int y, int scale, Rgb top, Rgb bottom) {
+  drawTextScaled(c, text, x, y, scale, scale, top, bottom);
+}
+
 inline int textWidth(const std::string& text, int scale) {
   return text.empty() ? 0 : (int(text.size()) * (kGlyphW + 1) - 1) * scale;
 }
 
-// The largest font scale at which text fits inside w x h with a margin,
-// drawn centred.
+// Centred, as tall as the picture allows; long words get narrower letters
+// rather than smaller ones, so every word of a menu reads at the same height.
 inline void drawTextCentred(Canvas& c, const std::string& text, Rgb top, Rgb bottom) {
-  int scale = 1;
-  while (textWidth(text, scale + 1) <= c.width * 9 / 10 && kGlyphH * (scale + 1) <= c.height * 8 / 10) ++scale;
-  const int x = (c.width - textWidth(text, scale)) / 2;
-  const int y = (c.height - kGlyphH * scale) / 2;
-  drawText(c, text, x, y, scale, top, bottom);
+  int sy = 1;
+  while (kGlyphH * (sy + 1) <= c.height * 8 / 10) ++sy;
+  int sx = 1;
+  while (sx < sy && textWidth(text, sx + 1) <= c.width * 9 / 10) ++sx;
+  const int x = (c.width - textWidth(text, sx)) / 2;
+  const int y = (c.height - kGlyphH * sy) / 2;
+  drawTextScaled(c, text, x, y, sx, sy, top, bottom);
+}
+
+// A half-covered dark rim around every drawn pixel, for pictures drawn with
+// alpha blending: the strokes then blend into what lies behind them.
+inline void addAlphaRim(Canvas& c) {
+  const Canvas src = c;
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) {
+      if (src.get(x, y) >> 24) continue;
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy) {
+        for (int dx = -1; dx <= 1 && !near; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          near = nx >= 0 && ny >= 0 && nx < c.width && ny < c.height && (src.get(nx, ny) >> 24) == 255;
+        }
+      }
+      if (near) c.set(x, y, argb(0.5f, {0.1f, 0.1f, 0.2f}));
+    }
+  }
 }
 
 // ---- Writers ---------------------------------------------------------------------

@@ -214,11 +214,13 @@ inline Canvas makePicture(const std::string& path) {
   if (base.rfind("suzi", 0) == 0) {  // digits for drawNumber
     Canvas img(32, 32);
     drawText(img, base.substr(4, 1), 1, 2, 4, kWhite, {1.0f, 0.9f, 0.4f});
+    addAlphaRim(img);
     return img;
   }
   if (base.rfind("mozi_kakeru", 0) == 0) {  // multiplier marks
     Canvas img(64, 32);
     drawTextCentred(img, "x" + base.substr(11), {1.0f, 1.0f, 0.5f}, {1.0f, 0.5f, 0.1f});
+    addAlphaRim(img);
     return img;
   }
   if (contains(path, "爆発/")) {

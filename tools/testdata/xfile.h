@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/text_encoding.h"
 #include "tools/testdata/picture.h"
 
 namespace testdata {
@@ -184,6 +186,40 @@ struct MeshBuilder {
   }
 };
 
+// The game's files name their textures in Shift-JIS (code page 932). The
+// inverse table is built from the platform's own decoder, so that a name we
+// write comes back exactly as the loader reads it.
+inline std::string utf8ToShiftJis(const std::string& utf8) {
+  static const std::map<std::string, std::string> kTable = [] {
+    std::map<std::string, std::string> t;
+    for (int b = 0xA1; b <= 0xDF; ++b) t.emplace(platform::shiftJisToUtf8(std::string(1, char(b))), std::string(1, char(b)));
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (lead > 0x9F && lead < 0xE0) continue;
+      for (int trail = 0x40; trail <= 0xFC; ++trail) {
+        if (trail == 0x7F) continue;
+        const std::string code = {char(lead), char(trail)};
+        const std::string text = platform::shiftJisToUtf8(code);
+        if (text != "\xEF\xBF\xBD") t.emplace(text, code);  // first code wins for duplicates
+      }
+    }
+    return t;
+  }();
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    const std::string ch = utf8.substr(i, len);
+    if (len == 1) {
+      out += ch;
+    } else {
+      const auto it = kTable.find(ch);
+      out += it != kTable.end() ? it->second : std::string("?");
+    }
+    i += len;
+  }
+  return out;
+}
+
 // ---- Text .X ---------------------------------------------------------------
 inline void appendf(std::string& s, const char* fmt, double a, double b, double c) {
   char buf[128];
@@ -243,7 +279,7 @@ inline std::string encodeTextX(const MeshBuilder& m, const std::string& name) {
     s += buf;
     s += "        10.000000;\n        0.200000;0.200000;0.200000;;\n";
     appendf(s, "        %.6f;%.6f;%.6f;;\n", mat.emissive.r, mat.emissive.g, mat.emissive.b);
-    if (!mat.texture.empty()) s += "        TextureFilename {\n          \"" + mat.texture + "\";\n        }\n";
+    if (!mat.texture.empty()) s += "        TextureFilename {\n          \"" + utf8ToShiftJis(mat.texture) + "\";\n        }\n";
     s += "      }\n";
   }
   s += "    }\n  }\n}\n";
@@ -342,7 +378,7 @@ inline std::vector<uint8_t> encodeBinaryX(const MeshBuilder& m, const std::strin
     if (!mat.texture.empty()) {
       b.name("TextureFilename");
       b.open();
-      b.string(mat.texture);
+      b.string(utf8ToShiftJis(mat.texture));
       b.close();
     }
     b.close();
