@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/math.h"
 #include "platform/device.h"
 
 // One corner of a quad: position, ARGB colour, texture coordinate (24 bytes).
@@ -17,9 +18,6 @@ static_assert(sizeof(QuadVertex) == 24, "quad vertices are 24 bytes");
 // XYZ | DIFFUSE | TEX1
 constexpr uint32_t kQuadFvf = 0x142;
 constexpr uint32_t kQuadStride = 24;
-
-// Degrees to radians, the factor the game turns every angle with.
-constexpr float kDegToRad = 0.0174532924f;
 
 // QuadDrawMode; any other value draws nothing.
 namespace QuadDrawMode {

@@ -1,0 +1,294 @@
+// The stage starts: table clears, the player set-up, the new-game values and
+// score factor, and which pictures each start loads.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/game_state.h"
+#include "director/director.h"
+#include "director/stage_start.h"
+#include "director/texture_sets.h"
+#include "platform/recording_device.h"
+#include "render/letter_table.h"
+#include "render/render.h"
+#include "tests/support/paths.h"
+
+using namespace platform;
+
+namespace {
+
+// A w x 1 24-bit BMP; the loader goes by the signature, so it also serves
+// for the .dds names. Its width tells the pictures apart.
+void writeBmp(const std::string& path, int w) {
+  for (size_t p = path.find('/'); p != std::string::npos; p = path.find('/', p + 1))
+    mkdir(path.substr(0, p).c_str(), 0755);
+  const int rowBytes = (w * 3 + 3) & ~3;
+  std::vector<uint8_t> f(54 + rowBytes, 0x40);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) f[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  for (size_t i = 0; i < 54; ++i) f[i] = 0;
+  f[0] = 'B';
+  f[1] = 'M';
+  put32(2, static_cast<uint32_t>(f.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(w));
+  put32(22, 1);
+  f[26] = 1;
+  f[28] = 24;
+  put32(34, static_cast<uint32_t>(rowBytes));
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()),
+                                              static_cast<std::streamsize>(f.size()));
+}
+
+TEST(ScoreFactor, FromDifficultyAndStocks) {
+  struct Case {
+    int stock, bombs, difficulty;
+    float factor;
+  };
+  const Case cases[] = {
+      {3, 2, 0, 1.0f},  {0, 2, 0, 1.27f}, {6, 6, 1, 0.375f}, {1, 2, -1, 0.59f},
+      {3, 2, 1, 1.5f},  {3, 2, -1, 0.5f}, {0, 6, 1, 1.905f}, {6, 2, 0, 0.73f},
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(newGameScoreFactor(c.stock, c.bombs, c.difficulty), c.factor)
+        << c.stock << " " << c.bombs << " " << c.difficulty;
+}
+
+class StageStartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetGameState();
+    setStartValues();
+    g.d3dDevice = createDevice(DeviceKind::Recording);
+    char buf[4096];
+    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+    oldDir = buf;
+    ASSERT_EQ(chdir(testsupport::makeTempDir("stage_start").c_str()), 0);
+  }
+  void TearDown() override {
+    for (auto& t : g.texScreen) releaseTextureSlot(&t);
+    for (auto& t : g.texDigit) releaseTextureSlot(&t);
+    for (auto& t : g.texLetter) releaseTextureSlot(&t);
+    for (auto& t : g.texPlayerShot) releaseTextureSlot(&t);
+    for (auto& t : g.texEnemyBullet) releaseTextureSlot(&t);
+    for (auto& t : g.texExplosion1) releaseTextureSlot(&t);
+    for (auto& t : g.texExplosion2) releaseTextureSlot(&t);
+    for (auto& t : g.texRing) releaseTextureSlot(&t);
+    releaseTextureSlot(&g.texBackground);
+    releaseTextureSlot(&g.texLaser);
+    releaseTextureSlot(&g.texLaserTip);
+    destroyDevice(g.d3dDevice);
+    g.d3dDevice = nullptr;
+    EXPECT_EQ(chdir(oldDir.c_str()), 0);
+  }
+  // A game in progress: every table holds something.
+  void fillTables() {
+    for (int i = 0; i < kBulletSlots; ++i) g.bulletKind[i] = 1;
+    for (auto& link : g.bulletLinks) link.state = 2;
+    for (int i = 0; i < kEnemySlots; ++i) {
+      g.enemyType[i] = 5;
+      g.enemyHp[i] = 300;
+    }
+    for (int i = 0; i < kEffectSlots; ++i) g.effectKind[i] = 1;
+    for (int i = 0; i < kShotSlots; ++i) g.shotKind[i] = 3;
+    g.leftWeaponActive = g.rightWeaponActive = 1;
+    g.playerState = PlayerState::Playing;
+    g.playerStateCounter = 500;
+    g.playerRotX = g.playerRotY = g.playerRotZ = 12.0f;
+    g.bossPresent = 2;
+  }
+  // The player's running values, set so a start that keeps them shows it.
+  void midGame() {
+    g.score = 12340;
+    g.lives = 1;
+    g.bombs = 5;
+    g.shotPower = 1;
+    g.chargeGauge = 90000;
+    g.hitCount = 7;
+    g.scoreFactor = 0.3f;
+  }
+  void start(int stage) {
+    g.gameMode = GameMode::StageStart1 + stage - 1;
+    g.modeClock = 0;
+    updateDirector();
+  }
+  static int widthOf(const Texture* t) { return t ? t->width : 0; }
+
+  std::string oldDir;
+};
+
+TEST_F(StageStartTest, EveryStartClearsTheTablesAndSetsThePlayerWaiting) {
+  for (int stage = 1; stage <= 5; ++stage) {
+    SCOPED_TRACE(stage);
+    fillTables();
+    g.startedMidway = stage == 1 ? 0 : (stage % 2);
+    start(stage);
+    EXPECT_EQ(g.gameMode, stage);
+    EXPECT_EQ(g.modeClock, 0);
+    EXPECT_EQ(g.playerState, PlayerState::StageStartWait);
+    EXPECT_EQ(g.playerStateCounter, 0);
+    EXPECT_EQ(g.playerRotX, 0.0f);
+    EXPECT_EQ(g.playerRotY, 0.0f);
+    EXPECT_EQ(g.playerRotZ, 0.0f);
+    EXPECT_EQ(g.bossPresent, 0);
+    EXPECT_EQ(g.leftWeaponActive, 0);
+    EXPECT_EQ(g.rightWeaponActive, 0);
+    for (int i = 0; i < kBulletSlots; ++i) ASSERT_EQ(g.bulletKind[i], 0) << i;
+    for (const auto& link : g.bulletLinks) ASSERT_EQ(link.state, 0);
+    for (int i = 0; i < kEnemySlots; ++i) {
+      ASSERT_EQ(g.enemyType[i], 0);
+      ASSERT_EQ(g.enemyHp[i], -10);
+    }
+    for (int i = 0; i < kEffectSlots; ++i) ASSERT_EQ(g.effectKind[i], 0);
+    for (int i = 0; i < kShotSlots; ++i) ASSERT_EQ(g.shotKind[i], 0);
+  }
+}
+
+TEST_F(StageStartTest, NewGameValuesByStartAndMode) {
+  struct Case {
+    int stage, midway, stock, bombStock, hitCountMode;
+    int lives, bombs, shotPower;
+    float factor;
+  };
+  const Case cases[] = {
+      {1, 0, 3, 2, 0, 2, 2, 0, 1.0f},
+      {1, 1, 3, 2, 0, 2, 2, 0, 1.0f},
+      {3, 1, 3, 2, 0, 2, 2, 2, 1.0f},
+      {2, 1, 5, 4, 0, 4, 4, 2, newGameScoreFactor(5, 4, 0)},
+      {4, 1, 0, 4, 1, -1, 2, 2, newGameScoreFactor(0, 4, 0)},
+      {5, 1, 3, 3, 0, 2, 3, 2, newGameScoreFactor(3, 3, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " stock " << c.stock);
+    midGame();
+    g.startedMidway = c.midway;
+    g.playerStock = c.stock;
+    g.bombStock = c.bombStock;
+    g.hitCountMode = c.hitCountMode;
+    start(c.stage);
+    EXPECT_EQ(g.lives, c.lives);
+    EXPECT_EQ(g.bombs, c.bombs);
+    EXPECT_EQ(g.shotPower, c.shotPower);
+    EXPECT_EQ(g.score, 0);
+    EXPECT_EQ(g.hitCount, 0);
+    EXPECT_EQ(g.chargeGauge, 0);
+    EXPECT_FLOAT_EQ(g.scoreFactor, c.factor);
+  }
+}
+
+TEST_F(StageStartTest, GoingOnToTheNextStageKeepsTheGameAndLoadsNothing) {
+  writeBmp("Bmp/haikei_uchiu.bmp", 3);
+  for (int stage = 2; stage <= 4; ++stage) {
+    SCOPED_TRACE(stage);
+    midGame();
+    g.startedMidway = 0;
+    start(stage);
+    EXPECT_EQ(g.score, 12340);
+    EXPECT_EQ(g.lives, 1);
+    EXPECT_EQ(g.bombs, 5);
+    EXPECT_EQ(g.shotPower, 1);
+    EXPECT_EQ(g.chargeGauge, 90000);
+    EXPECT_FLOAT_EQ(g.scoreFactor, 0.3f);
+    EXPECT_EQ(g.texBackground, nullptr);
+  }
+}
+
+TEST_F(StageStartTest, BossRushAlwaysResetsGaugeAndFactorButKeepsTheRestUnlessMidway) {
+  midGame();
+  g.startedMidway = 0;
+  start(5);
+  EXPECT_EQ(g.chargeGauge, 0);
+  EXPECT_FLOAT_EQ(g.scoreFactor, 1.0f);
+  EXPECT_EQ(g.score, 12340);
+  EXPECT_EQ(g.lives, 1);
+  EXPECT_EQ(g.shotPower, 1);
+}
+
+class StagePictures : public StageStartTest {
+ protected:
+  // Every picture a stage start can load, each with its own width.
+  void writeAll() {
+    int w = 1;
+    auto add = [&](const TextureFile& row) {
+      writeBmp(row.path, w);
+      widths[row.path] = w++;
+    };
+    for (const TextureSet* set : {&kStageTextures, &kStageTexturesTail, &kPlayerShotTextures[0],
+                                  &kPlayerShotTextures[1], &kPlayerShotTextures[2]})
+      for (int i = 0; i < set->count; ++i) add(set->rows[i]);
+    add(kStageScoreLabel);
+    add(kStageHitCountLabel);
+    add(kStage5Label);
+    for (int i = 0; i < kLetterCount; ++i) writeBmp(kLetterFiles[i], 500);
+  }
+  int widthFor(const char* path) { return widths.at(path); }
+  std::map<std::string, int> widths;
+};
+
+TEST_F(StagePictures, ScoreOrHitLabelAndTheBossRushSlot) {
+  writeAll();
+  struct Case {
+    int stage, hitCountMode;
+    const char* label;
+    bool slot17;
+  };
+  const Case cases[] = {{1, 0, "Bmp/mozi_SCORE.bmp", false},
+                        {3, 1, "Bmp/mozi_hidann.bmp", false},
+                        {5, 0, "Bmp/mozi_SCORE.bmp", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    for (auto& t : g.texScreen) releaseTextureSlot(&t);
+    g.startedMidway = c.stage == 1 ? 0 : 1;
+    g.hitCountMode = c.hitCountMode;
+    start(c.stage);
+    EXPECT_EQ(widthOf(g.texScreen[9]), widthFor(c.label));
+    EXPECT_EQ(widthOf(g.texScreen[17]), c.slot17 ? widthFor("Bmp/mozi_ONLYBOSS.bmp") : 0);
+    EXPECT_EQ(widthOf(g.texBackground), widthFor("Bmp/haikei_uchiu.bmp"));
+    EXPECT_EQ(widthOf(g.texRing[1]), widthFor("Bmp/ring6.bmp"));
+    EXPECT_EQ(widthOf(g.texScreen[5]), widthFor("dds/mozi_kakeru2.dds"));
+    EXPECT_EQ(widthOf(g.texScreen[16]), widthFor("Bmp/mozi_CLEAR.bmp"));
+    EXPECT_EQ(widthOf(g.texLetter[0]), 500);
+  }
+}
+
+TEST_F(StagePictures, ShotPicturesBySelectedShip) {
+  writeAll();
+  Texture earlier;
+  struct Case {
+    int ship;
+    int slot;
+    const char* path;  // null: the slot keeps what it held
+  };
+  const Case cases[] = {
+      {1, 0, "Dds/ziki1_tama1.dds"}, {1, 9, "Bmp/ziki1_lazer2.bmp"},
+      {2, 0, "Dds/ziki2_tama2.dds"}, {2, 2, nullptr},
+      {2, 9, nullptr},               {2, 8, "Bmp/ziki2_tama6.3.bmp"},
+      {3, 1, "Dds/ziki3_tama1.dds"}, {3, 5, "Bmp/s95.bmp"},
+      {3, 6, nullptr},               {4, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ship " << c.ship << " slot " << c.slot);
+    for (auto& t : g.texPlayerShot) releaseTextureSlot(&t);
+    // A slot that is loaded releases what it held, so only the kept ones get
+    // a picture the test owns.
+    if (!c.path) g.texPlayerShot[c.slot] = &earlier;
+    g.selectedShip = c.ship;
+    g.startedMidway = 0;
+    start(1);
+    if (c.path) {
+      EXPECT_EQ(widthOf(g.texPlayerShot[c.slot]), widthFor(c.path));
+    } else {
+      EXPECT_EQ(g.texPlayerShot[c.slot], &earlier);
+      g.texPlayerShot[c.slot] = nullptr;
+    }
+  }
+}
+
+}  // namespace
