@@ -289,13 +289,15 @@ int main(int argc, char** argv) {
 
   long framesTraced = 0;
   bool running = true;
-  platform::RecordingDevice* recorder = platform::asRecording(g.d3dDevice);
   while (running && scriptFrame < options.frames) {
     ++scriptFrame;
     const long frame = scriptFrame;
     applyKeys(frame);
     platform::headless::clearSoundPlays();
-    if (recorder) recorder->clearCalls();
+    // The device is gone once the game has shut down: look it up each frame.
+    if (platform::RecordingDevice* recorder = g.d3dDevice ? platform::asRecording(g.d3dDevice) : nullptr) {
+      recorder->clearCalls();
+    }
     const long before = framesRun();
     while ((running = mainLoopPass()) && framesRun() == before) {
     }
