@@ -9,9 +9,7 @@
 #include "combat/combat.h"
 #include "core/game_state.h"
 #include "platform/recording_device.h"
-#define kDegToRad kDegToRadRenderCopy
 #include "render/render.h"
-#undef kDegToRad
 
 using namespace platform;
 

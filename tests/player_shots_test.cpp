@@ -11,9 +11,7 @@
 #include "core/math.h"
 #include "platform/d3dx.h"
 #include "platform/recording_device.h"
-#define kDegToRad kDegToRadRenderCopy
 #include "render/render.h"
-#undef kDegToRad
 
 using namespace platform;
 
