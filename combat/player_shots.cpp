@@ -1,6 +1,7 @@
 #include "combat/player_shots.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "combat/combat.h"
 #include "core/game_state.h"
@@ -73,7 +74,11 @@ bool candidate(int e) { return g.enemyType[e] >= 1 && g.enemyHittable[e] >= 1; }
 int searchKey(int key, int e) {
   if (key == TargetKey::NearestToShip) {
     const float span = std::fabs(g.enemyY[e] - g.playerY) + std::fabs(g.enemyX[e] - g.playerX);
-    return ftol(span) * 100;
+    // A slot too far away (or at no position) scores the worst key instead
+    // of wrapping round to a small one.
+    const int32_t units = ftol(span);
+    if (units < 0 || units > INT32_MAX / 100) return INT32_MAX;
+    return units * 100;
   }
   return g.enemyHp[e];
 }

@@ -2,6 +2,7 @@
 // dispatch and drawing, and what the kinds leave for the hit tests.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -149,6 +150,13 @@ TEST_F(PlayerShotsTest, TargetSearchByKey) {
       {"nearest takes a strictly closer unit", TargetKey::NearestToShip,
        {{2, 1, 10, 4.0f, -5.0f, 1}, {8, 1, 10, 1.0f, -3.0f, 1}}, 8, 200},
       {"no candidate", TargetKey::LowestHp, {{1, 0, 5, 0, 0, 1}}, -1, 10000000},
+      // Keys past the int range must not wrap round to small ones.
+      {"nearest: a slot too far to score loses", TargetKey::NearestToShip,
+       {{2, 1, 10, 21474840.0f, -5.0f, 1}, {8, 1, 10, 1.0f, -3.0f, 1}}, 8, 200},
+      {"nearest: a slot at no position loses", TargetKey::NearestToShip,
+       {{2, 1, 10, std::nanf(""), -5.0f, 1}, {8, 1, 10, 1.0f, -3.0f, 1}}, 8, 200},
+      {"nearest: only far slots leave the search empty", TargetKey::NearestToShip,
+       {{2, 1, 10, 3.0e9f, -5.0f, 1}, {3, 1, 10, -1.0e30f, -5.0f, 1}}, -1, 10000000},
   };
   for (const SearchCase& c : cases) {
     for (int e = 0; e < kEnemySlots; ++e) placeEnemy(e, 0, 0, 0, 0, 0);
