@@ -193,6 +193,16 @@ TEST_F(EffectsTest, FlipBookPictureOutsideItsArrayDrawsNothing) {
   g.effectFrame[0] = 40;
   EXPECT_TRUE(pass().empty());
   EXPECT_EQ(g.effectKind[0], 0);
+
+  // Below the array: nothing drawn until the stepping reaches picture 0.
+  spawnEffect(EffectKind::Explosion, 1.0f, 0, 0, 0);
+  g.effectFrame[0] = -1;
+  EXPECT_TRUE(pass().empty());
+  EXPECT_TRUE(pass().empty());
+  EXPECT_EQ(g.effectKind[0], EffectKind::Explosion);
+  const std::vector<QuadDraw> drawn = pass();  // age 3: picture 0
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].texture, &explosion1[0]);
 }
 
 TEST_F(EffectsTest, MeshExplosionGrowsFromPointZeroSixAndEndsAtAgeFifty) {

@@ -295,6 +295,42 @@ TEST_F(EnemyBulletTest, BombLaserFliesStraightForFourFramesAndLaysTrail) {
   EXPECT_EQ(g.sndExplosion6, 1);
 }
 
+TEST_F(EnemyBulletTest, CurvingCometKeepsItsOwnBoundsOffUntilLongAfterItsTurn) {
+  // Scale 1: the player test's bound is 9.5 + 0.8 = 10.3; the comet's own is
+  // 10, held off until age > 1 + 1 + 100.
+  const struct {
+    float x;
+    int age;  // before the frame
+    bool freed;
+  } cases[] = {{10.1f, 0, false}, {10.1f, 101, false}, {10.1f, 102, true}, {10.4f, 0, true}};
+  for (const auto& c : cases) {
+    SetUp();
+    linked(BulletKind::CurvingComet, c.x, 0.0f, 0.0f, 0.0f, {1.0f, 5, 0, 1, 1, 1, 0, 0, 0});
+    g.bulletAge[1] = c.age;
+    updateDrawSpriteBullets();
+    EXPECT_EQ(g.bulletKind[1] == 0, c.freed) << c.x << " age " << c.age + 1;
+    EXPECT_EQ(g.bulletLinks[0].state == 0, c.freed) << c.x << " age " << c.age + 1;
+  }
+}
+
+TEST_F(EnemyBulletTest, BombLaserTrailWidthOverItsTwelveFrames) {
+  spawnEnemyBullet(0, 0, 0, 0, 0, BulletKind::BombLaserTrail);
+  const float step = 0.015f;
+  float want = 0.01f;
+  for (int age = 1; age <= 12; ++age) {
+    if (age >= 2 && age <= 6) want += step;
+    if (age >= 8) want -= step;
+    rec()->clearCalls();
+    updateDrawSpriteBullets();
+    EXPECT_EQ(draws(), 1) << age;
+    if (age < 12) {
+      EXPECT_EQ(g.bulletSpeed[1], want) << age;
+    }
+    EXPECT_EQ(g.bulletLiveFlag[1], 0) << age;
+  }
+  EXPECT_EQ(g.bulletKind[1], 0);
+}
+
 // ---- Mesh kinds ----------------------------------------------------------------------------
 
 TEST_F(EnemyBulletTest, MeshKindLifetimes) {
@@ -378,6 +414,58 @@ TEST_F(EnemyBulletTest, BurstBallThatFreesItselfLeavesItsFirstChildAlone) {
   EXPECT_EQ(g.bulletHeading[1], 1.0f);  // slot 1 + bank 0 - 9 * 0
   EXPECT_EQ(g.bulletAge[1], 0);
   EXPECT_EQ(g.bulletHeading[2], 1.0f - 9.0f);
+}
+
+// A handler that frees its entry and then spawns may see its first child land
+// in that entry; its remaining steps (move, clamp, turn, draw, test) must
+// leave the child as spawned.
+TEST_F(EnemyBulletTest, HandlersThatFreeThemselvesLeaveTheirFirstChildAlone) {
+  struct Case {
+    const char* what;
+    void (*place)();
+    int frames;
+    bool spritePass;
+    int childKind;
+    float childHeading, childSpeed;
+  } cases[] = {
+      {"ring emitter past its bound, firing that frame",
+       [] {
+         seedRand15(1);  // first draw 41: the pellet ring, first heading 0
+         spawnEnemyBullet(9.0f, 1.0f, 0.0f, 90.0f, 0.05f, BulletKind::RingEmitter);
+         g.bulletVelX[1] = 0.3f;
+         g.bulletVelY[1] = 0.3f;
+       },
+       1, false, BulletKind::Pellet, 0.0f, 0.02f},
+      {"ring bomb bursting",
+       [] { linked(BulletKind::RingBomb, 6.9f, 1.0f, 90.0f, 0.5f, {3, 6}); }, 6, false,
+       BulletKind::BigBullet, 0.0f, 0.02f},
+      {"homing shell whose fuse runs out",
+       [] { linked(BulletKind::HomingShell, 2.0f, 1.0f, 90.0f, 0.3f, {0, 0, 0, 1.0f, 1.0f, 45.0f}); },
+       1, true, BulletKind::Blast, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    g.playerY = 5.0f;
+    c.place();
+    float x = 0.0f, y = 0.0f;
+    for (int f = 0; f < c.frames; ++f) {
+      x = g.bulletX[1];
+      y = g.bulletY[1];
+      if (c.spritePass) {
+        updateDrawSpriteBullets();
+      } else {
+        updateDrawMeshBullets();
+      }
+    }
+    ASSERT_EQ(g.bulletKind[1], c.childKind) << c.what;
+    // Each spawns before it moves: the child stands where the parent began
+    // its last frame.
+    EXPECT_EQ(g.bulletX[1], x) << c.what;
+    EXPECT_EQ(g.bulletY[1], y) << c.what;
+    EXPECT_EQ(g.bulletHeading[1], c.childHeading) << c.what;
+    EXPECT_EQ(g.bulletSpeed[1], c.childSpeed) << c.what;
+    EXPECT_EQ(g.bulletAge[1], 0) << c.what;
+  }
 }
 
 TEST_F(EnemyBulletTest, RingBombBurstsByDifficultyWithIntegerHeadings) {

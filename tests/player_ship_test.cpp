@@ -127,6 +127,32 @@ TEST_F(PlayerShipTest, FlyInPathEndsOnItsMarkAtSurfaceLevel) {
   EXPECT_EQ(subsetsOf(&shipMesh[0]), 1);  // still drawn on its last frame
 }
 
+// The drawn yaw spins 20 degrees a frame on the rise (twice on frame 10), then
+// turns at most 6 degrees a frame, through 0, onto a slowly rising target.
+TEST_F(PlayerShipTest, FlyInYawSpinsThenTurnsOntoItsTarget) {
+  g.playerState = PlayerState::FlyIn;
+  g.playerStateCounter = 0;
+  struct Case {
+    int c;
+    float yaw;
+  };
+  const Case cases[] = {{1, 140.0f},  {9, 300.0f},  {10, 340.0f},  {60, 1340.0f},
+                        {61, 354.0f}, {62, 348.0f}, {67, 318.0f}, {68, 318.15f},
+                        {160, 359.55f}};
+  int c = 0;
+  for (const Case& k : cases) {
+    while (c < k.c) {
+      frame();
+      ++c;
+    }
+    EXPECT_NEAR(g.flyInYaw, k.yaw, 1e-3f) << "c = " << k.c;
+    const Matrix& world = rec->transform(D3DTS_WORLD);
+    EXPECT_FLOAT_EQ(world.m[3][0], g.flyInX) << k.c;
+    EXPECT_FLOAT_EQ(world.m[3][1], g.flyInY) << k.c;
+    EXPECT_FLOAT_EQ(world.m[3][2], g.flyInZ) << k.c;
+  }
+}
+
 TEST_F(PlayerShipTest, FlyInWipesEnemyBulletsButTheBombsOwnPieces) {
   g.playerState = PlayerState::FlyIn;
   const int kinds[] = {1, 300, 12000, BulletKind::BombLaser, BulletKind::BombLaserTrail,
@@ -365,6 +391,13 @@ TEST_F(PlayerShipTest, NameEntryShowsRankAndLettersWithTheCursorLetterBlinking) 
     float lastX = 0.0f;
     EXPECT_EQ(drawn(k.c, &lastX), k.want) << "cursor " << k.cursor << " c " << k.c;
     EXPECT_FLOAT_EQ(lastX, 5.0f - 0.7f * 4.0f);
+  }
+  // A row number outside the table reads no row.
+  for (int row : {-1, kRankingRows}) {
+    g.nameEntryRow = row;
+    rec->clearCalls();
+    drawNameEntry(1);
+    EXPECT_EQ(rec->drawCount(), 0u) << row;
   }
 }
 

@@ -15,7 +15,9 @@
 #include "director/texture_sets.h"
 #include "platform/recording_device.h"
 #include "render/letter_table.h"
+#include "render/mesh.h"
 #include "render/render.h"
+#include "render/screens.h"
 #include "tests/support/paths.h"
 
 using namespace platform;
@@ -84,6 +86,8 @@ class StageStartTest : public ::testing::Test {
     releaseTextureSlot(&g.texBackground);
     releaseTextureSlot(&g.texLaser);
     releaseTextureSlot(&g.texLaserTip);
+    for (MeshRecord* r : {&g.meshShip1, &g.meshShip2, &g.meshShip3}) releaseMesh(*r);
+    releaseQuadBuffers();
     destroyDevice(g.d3dDevice);
     g.d3dDevice = nullptr;
     EXPECT_EQ(chdir(oldDir.c_str()), 0);
@@ -288,6 +292,60 @@ TEST_F(StagePictures, ShotPicturesBySelectedShip) {
       EXPECT_EQ(g.texPlayerShot[c.slot], &earlier);
       g.texPlayerShot[c.slot] = nullptr;
     }
+  }
+}
+
+// The director runs before the frame is drawn, so the start's frame already
+// draws the stage it switched to; the stage script's first frame is the next.
+TEST_F(StageStartTest, TheStartFrameDrawsTheStageAndHandsClockZeroOn) {
+  createQuadBuffers();
+  RecordingDevice* rec = asRecording(g.d3dDevice);
+  ASSERT_NE(rec, nullptr);
+  midGame();
+  g.score = 1239;
+  g.hitCountMode = 0;
+  g.startedMidway = 0;
+  g.gameMode = GameMode::StageStart2;
+  g.modeClock = 0;
+  rec->clearCalls();
+  updateDirector();
+  drawScreen();
+  EXPECT_EQ(g.gameMode, 2);
+  EXPECT_EQ(g.modeClock, 0);
+  EXPECT_GT(rec->drawCount(), 0u);
+  EXPECT_EQ(g.score, 1230);  // the stage frame's rounding ran
+  updateDirector();
+  EXPECT_EQ(g.modeClock, 1);
+}
+
+TEST_F(StageStartTest, OnlyTheMidwayStageThreeStartWithShipThreeReloadsItsModel) {
+  const std::string model = testsupport::fixturesDir() + "/x/test_cube_text.x";
+  mkdir("Xfile", 0755);
+  {
+    std::ifstream in(model, std::ios::binary);
+    std::ofstream("Xfile/ziki3.X", std::ios::binary) << in.rdbuf();
+  }
+  ASSERT_EQ(loadMesh(g.meshShip1, model.c_str()), 1);
+  ASSERT_EQ(loadMesh(g.meshShip2, model.c_str()), 1);
+  Mesh* ship1 = g.meshShip1.mesh;
+  Mesh* ship2 = g.meshShip2.mesh;
+  struct Case {
+    int stage, midway, ship;
+    bool reloads;
+  };
+  const Case cases[] = {{3, 1, 3, true},  {3, 1, 2, false}, {3, 0, 3, false},
+                        {2, 1, 3, false}, {4, 1, 3, false}, {5, 1, 3, false},
+                        {1, 0, 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " midway " << c.midway
+                                    << " ship " << c.ship);
+    releaseMesh(g.meshShip3);
+    g.startedMidway = c.midway;
+    g.selectedShip = c.ship;
+    start(c.stage);
+    EXPECT_EQ(g.meshShip3.mesh != nullptr, c.reloads);
+    EXPECT_EQ(g.meshShip1.mesh, ship1);
+    EXPECT_EQ(g.meshShip2.mesh, ship2);
   }
 }
 
