@@ -53,11 +53,13 @@ long windowProc(platform::MessageId message) {
 
 bool startUp(const LaunchOptions& options) {
   shutDownDone = false;
-  platform::setWindowProc(windowProc);
   if (!platform::initPlatform(options.backend)) {
     platform::messageBox("Direct3D の作成に失敗しました。", "Base");
     return false;
   }
+  // The window procedure is set once the platform is up: bringing it up
+  // fresh clears what it held before.
+  platform::setWindowProc(windowProc);
   g.d3d = 1;
   g.mainWindow = 1;
 

@@ -121,6 +121,23 @@ TEST_F(MainLoop, F12ReturnsToTheTitleEveryFrameItIsHeld) {
   EXPECT_EQ(g.modeClock, 1);
 }
 
+TEST_F(MainLoop, ThePauseDoesNotSeeEscape) {
+  g.gameMode = GameMode::Stage1;
+  static int polls;
+  polls = 0;
+  hl::setKey(platform::DIK_RETURN, true);
+  setPausePollHook([] {
+    ++polls;
+    hl::setKey(platform::DIK_ESCAPE, polls < 4);
+    hl::setKey(platform::DIK_RETURN, polls == 1 || polls >= 4);
+  });
+  ASSERT_TRUE(runOneFrame());
+  EXPECT_EQ(polls, 4);
+  EXPECT_EQ(g.paused, 0);
+  EXPECT_EQ(g.quitRequested, 0);
+  EXPECT_NE(g.d3dDevice, nullptr);
+}
+
 TEST_F(MainLoop, RequestsWaitForAStageAndPlayInTableOrder) {
   g.sndShot = 1;
   g.sndBombUp = 1;
@@ -162,6 +179,49 @@ TEST_F(MainLoop, TheOptionsScreenServesOnlyTheRefusal) {
   EXPECT_EQ(g.sndShot, 1);
 }
 
+// The gauge step tests powerShotActive after the power shot's own step, so
+// the frame in which the power shot ends already charges the gauge.
+TEST_F(MainLoop, GaugeChargesInTheFrameThePowerShotEnds) {
+  struct Case {
+    const char* name;
+    int powerShotActive;
+    int leftWeaponActive;
+    int expectedActive;
+    int expectedGauge;
+  };
+  const Case cases[] = {
+      {"ends this frame", 1, 0, 0, 100},
+      {"still running", 1, 1, 1, 0},
+      {"none running", 0, 0, 0, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g.gameMode = GameMode::Stage1;
+    g.modeClock = 10;
+    g.playerState = PlayerState::Playing;
+    g.shotPower = 0;
+    g.chargeGauge = 0;
+    g.powerShotActive = c.powerShotActive;
+    g.powerShotLevel = 1;
+    g.powerShotFrames = 5;
+    g.leftWeaponActive = c.leftWeaponActive;
+    g.rightWeaponActive = 0;
+    g.shotBurstActive = 0;
+    g.bombActive = 0;
+    hl::clearKeys();
+    ASSERT_TRUE(runOneFrame());
+    EXPECT_EQ(g.powerShotActive, c.expectedActive);
+    EXPECT_EQ(g.chargeGauge, c.expectedGauge);
+  }
+}
+
+// A device whose every Present fails (a lost display, for instance).
+class PresentFails : public platform::RecordingDevice {
+ public:
+  PresentFails() { setCountOnly(true); }
+  bool present() override { return false; }
+};
+
 struct EndCase {
   const char* name;
   void (*cause)();
@@ -188,10 +248,40 @@ TEST_P(GameEnds, WithTheSaveFilesWritten) {
   EXPECT_EQ(g.d3dDevice, nullptr);
 }
 
+// The game itself brings the platform up from nothing, which clears all the
+// platform held: the window procedure must still be in place afterwards.
+TEST_F(MainLoop, EscapeSavesAfterAStartFromAFreshPlatform) {
+  shutDown();  // end the fixture's game first
+  platform::shutDownPlatform();
+  resetGameState();
+  LaunchOptions launch;
+  launch.backend = platform::Backend::Headless;
+  launch.device = platform::DeviceKind::Recording;
+  launch.countDrawsOnly = true;
+  ASSERT_TRUE(startGame(launch));
+  ASSERT_TRUE(runOneFrame());
+  g.scoreRanking[0].value = 4242;
+  hl::setKey(platform::DIK_ESCAPE, true);
+  for (int i = 0; i < 100 && mainLoopPass(); ++i) hl::advanceCounter(g.qpcTicksPerFrame + 1);
+  EXPECT_EQ(g.quitRequested, 1);
+  EXPECT_EQ(g.d3dDevice, nullptr);
+  FILE* f = std::fopen("Save/SCORE.sav", "rb");
+  ASSERT_NE(f, nullptr);
+  int32_t row0[6] = {};
+  EXPECT_EQ(std::fread(row0, 4, 6, f), 6u);
+  std::fclose(f);
+  EXPECT_EQ(row0[5], 4242);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Causes, GameEnds,
     ::testing::Values(EndCase{"Escape", [] { hl::setKey(platform::DIK_ESCAPE, true); }},
                       EndCase{"WindowClose", [] { hl::requestClose(); }},
+                      EndCase{"PresentFails",
+                              [] {
+                                platform::destroyDevice(g.d3dDevice);
+                                g.d3dDevice = new PresentFails;
+                              }},
                       EndCase{"CloseWhilePaused",
                               [] {
                                 g.gameMode = GameMode::Stage1;
