@@ -61,11 +61,9 @@ bool handleGlobalKeys() {
 
 void runWeapons() {
   if (inStage()) {
-    if (g.powerShotActive == 1) {
-      updatePowerShot();
-    } else if (g.playerState == PlayerState::Playing) {
-      updateChargeGauge();
-    }
+    if (g.powerShotActive == 1) updatePowerShot();
+    // Tested again: a power shot that ended just now lets the gauge charge.
+    if (g.powerShotActive == 0 && g.playerState == PlayerState::Playing) updateChargeGauge();
   }
   if (g.bombActive == 1) updateBomb();
   if (g.shotBurstActive == 1) updateShotBurst();

@@ -168,15 +168,34 @@ TEST_F(SaveFiles, CorruptValuesAreReadAsTheyStand) {
 }
 
 TEST_F(SaveFiles, ReadOnlyFileIsReadAndNeverOverwritten) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
   Bytes score(1040, 0);
   score[20] = 42;  // row 0 value 42
   writeBytes("Save/SCORE.sav", score);
-  fs::permissions("Save/SCORE.sav", fs::perms::owner_read);
-  loadSaveFiles();
-  EXPECT_EQ(g.scoreRanking[0].value, 42);
-  g.scoreRanking[0].value = 7;
-  writeSaveFiles();
+  fs::permissions("Save/SCORE.sav", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // The game's run: it must see the stored row, and its exit write must fail
+  // quietly rather than put the defaults or its new rows there.
+  auto run = [] {
+    loadSaveFiles();
+    const bool readIt = g.scoreRanking[0].value == 42;
+    g.scoreRanking[0].value = 7;
+    writeSaveFiles();
+    return readIt;
+  };
+  if (geteuid() == 0) {
+    // Root may write any file: play the run as an ordinary user.
+    const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir_, open);
+    fs::permissions("Save", open);
+    EXPECT_EXIT(
+        {
+          if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+          _exit(run() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  } else {
+    EXPECT_TRUE(run());
+  }
   EXPECT_EQ(readBytes("Save/SCORE.sav"), score);
   fs::permissions("Save/SCORE.sav", fs::perms::owner_all);
 }
