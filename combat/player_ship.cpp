@@ -35,25 +35,6 @@ ShipLook selectedShipLook() {
   }
 }
 
-// RotationX(90) x RotationY(ry) x RotationZ(rz) x RotationX(rx) x Scaling x
-// Translation, angles in degrees.
-Matrix shipWorld(float ry, float rz, float rx, float sx, float sy, float sz, float x, float y,
-                 float z) {
-  Matrix world, m;
-  matrixRotationX(&world, 90.0f * kDegToRad);
-  matrixRotationY(&m, ry * kDegToRad);
-  matrixMultiply(&world, &world, &m);
-  matrixRotationZ(&m, rz * kDegToRad);
-  matrixMultiply(&world, &world, &m);
-  matrixRotationX(&m, rx * kDegToRad);
-  matrixMultiply(&world, &world, &m);
-  matrixScaling(&m, sx, sy, sz);
-  matrixMultiply(&world, &world, &m);
-  matrixTranslation(&m, x, y, z);
-  matrixMultiply(&world, &world, &m);
-  return world;
-}
-
 void placeShipForFlyIn() {
   g.playerStateCounter = 0;
   g.playerX = kRespawnX;
@@ -67,7 +48,7 @@ void placeShipForFlyIn() {
 void drawShield(int c) {
   Device* dev = g.d3dDevice;
   const float fc = static_cast<float>(c);
-  dev->setTransform(D3DTS_WORLD, shipWorld(8.9f * fc, 11.0f * fc, 7.0f * fc, 1.0f, 1.0f, 1.0f,
+  dev->setTransform(D3DTS_WORLD, shipPose(8.9f * fc, 11.0f * fc, 7.0f * fc, 1.0f, 1.0f, 1.0f,
                                            g.playerX, g.playerY, g.playerZ));
   const MeshRecord& shield = g.meshShield;
   if (!shield.mesh || !shield.drawMesh) return;
@@ -101,7 +82,7 @@ void playing() {
   Device* dev = g.d3dDevice;
   if (g.playerBlink == 0 || c % 3 == 0) {
     const ShipLook look = selectedShipLook();
-    dev->setTransform(D3DTS_WORLD, shipWorld(g.playerRotY, g.playerRotZ, g.playerRotX, look.sx,
+    dev->setTransform(D3DTS_WORLD, shipPose(g.playerRotY, g.playerRotZ, g.playerRotX, look.sx,
                                              look.sy, look.sz, g.playerX, g.playerY, g.playerZ));
     if (look.model) renderMesh(*look.model);
   }
@@ -276,7 +257,7 @@ void updatePlayerFlyIn() {
   }
 
   const ShipLook look = selectedShipLook();
-  g.d3dDevice->setTransform(D3DTS_WORLD, shipWorld(g.flyInYaw, g.playerRotZ, g.playerRotX, look.sx,
+  g.d3dDevice->setTransform(D3DTS_WORLD, shipPose(g.flyInYaw, g.playerRotZ, g.playerRotX, look.sx,
                                                    look.sy, look.sz, g.flyInX, g.flyInY, g.flyInZ));
   if (look.model) renderMesh(*look.model);
 }

@@ -5,9 +5,16 @@
 #include <cstring>
 
 #include "platform/d3dx.h"
+#include "platform/image_internal.h"
 
 namespace platform {
 namespace {
+
+using image::Channel;
+using image::channelValue;
+using image::makeChannel;
+using image::rd16;
+using image::rd32;
 
 constexpr uint32_t kBiRgb = 0;
 constexpr uint32_t kBiRle8 = 1;
@@ -15,33 +22,6 @@ constexpr uint32_t kBiRle4 = 2;
 constexpr uint32_t kBiBitfields = 3;
 constexpr uint32_t kBiAlphaBitfields = 6;
 constexpr uint32_t kOpaque = 0xFF000000u;
-
-uint16_t rd16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t rd32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-struct Channel {
-  uint32_t mask = 0;
-  int shift = 0;
-  uint32_t max = 0;
-};
-
-Channel makeChannel(uint32_t mask) {
-  Channel c;
-  c.mask = mask;
-  if (mask == 0) return c;
-  while (((mask >> c.shift) & 1u) == 0) ++c.shift;
-  c.max = mask >> c.shift;
-  return c;
-}
-
-// The field widened to 8 bits with rounding (5 bits: v * 255 / 31).
-uint32_t channelValue(const Channel& c, uint32_t pixel) {
-  if (c.max == 0) return 0;
-  uint64_t v = (pixel & c.mask) >> c.shift;
-  return static_cast<uint32_t>((v * 255 + c.max / 2) / c.max);
-}
 
 struct Header {
   int width = 0;
@@ -183,7 +163,8 @@ bool decodeUncompressed(const uint8_t* bits, size_t available, const Header& hd,
         }
         default: {
           const uint32_t v = hd.bitCount == 16 ? rd16(row + size_t(x) * 2) : rd32(row + size_t(x) * 4);
-          c = kOpaque | (channelValue(r, v) << 16) | (channelValue(g, v) << 8) | channelValue(b, v);
+          c = kOpaque | (channelValue(r, v, 0) << 16) | (channelValue(g, v, 0) << 8) |
+              channelValue(b, v, 0);
           break;
         }
       }

@@ -1,11 +1,47 @@
-// Picks the decoder by the file's signature, and reads picture files.
+// Picks the decoder by the file's signature, reads picture files, and the
+// pieces the decoders share.
 #include <cstdio>
 #include <cstring>
 
 #include "platform/d3dx.h"
+#include "platform/image_internal.h"
 #include "platform/platform.h"
 
 namespace platform {
+
+namespace image {
+
+uint16_t rd16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+uint32_t rd32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+Channel makeChannel(uint32_t mask) {
+  Channel c;
+  c.mask = mask;
+  if (mask == 0) return c;
+  while (((mask >> c.shift) & 1u) == 0) ++c.shift;
+  c.max = mask >> c.shift;
+  return c;
+}
+
+uint32_t channelValue(const Channel& c, uint32_t pixel, uint32_t absent) {
+  if (c.max == 0) return absent;
+  uint64_t v = (pixel & c.mask) >> c.shift;
+  return static_cast<uint32_t>((v * 255 + c.max / 2) / c.max);
+}
+
+void packPixels(const uint8_t* bytes, int channels, size_t count, std::vector<uint32_t>& pixels) {
+  pixels.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* p = bytes + i * size_t(channels);
+    const uint32_t alpha = channels == 4 ? uint32_t(p[3]) << 24 : 0xFF000000u;
+    pixels[i] = alpha | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+  }
+}
+
+}  // namespace image
 
 namespace {
 // Larger than any top-level picture within kMaxImageSide could need.

@@ -6,9 +6,15 @@
 #include <cstring>
 
 #include "platform/d3dx.h"
+#include "platform/image_internal.h"
 
 namespace platform {
 namespace {
+
+using image::Channel;
+using image::channelValue;
+using image::makeChannel;
+using image::rd32;
 
 constexpr uint32_t kDdpfAlphaPixels = 0x1;
 constexpr uint32_t kDdpfAlpha = 0x2;
@@ -17,35 +23,9 @@ constexpr uint32_t kDdpfRgb = 0x40;
 constexpr uint32_t kDdpfLuminance = 0x20000;
 constexpr size_t kHeaderEnd = 4 + 124;
 
-uint32_t rd32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
 constexpr uint32_t fourCC(char a, char b, char c, char d) {
   return uint32_t(uint8_t(a)) | (uint32_t(uint8_t(b)) << 8) | (uint32_t(uint8_t(c)) << 16) |
          (uint32_t(uint8_t(d)) << 24);
-}
-
-// One channel of a masked layout, widened to 8 bits with rounding.
-struct Channel {
-  uint32_t mask = 0;
-  int shift = 0;
-  uint32_t max = 0;
-};
-
-Channel makeChannel(uint32_t mask) {
-  Channel c;
-  c.mask = mask;
-  if (mask == 0) return c;
-  while (((mask >> c.shift) & 1u) == 0) ++c.shift;
-  c.max = mask >> c.shift;
-  return c;
-}
-
-uint32_t channelValue(const Channel& c, uint32_t pixel, uint32_t absent) {
-  if (c.max == 0) return absent;
-  uint64_t v = (pixel & c.mask) >> c.shift;
-  return static_cast<uint32_t>((v * 255 + c.max / 2) / c.max);
 }
 
 bool decodeDxt(const uint8_t* blocks, size_t available, int width, int height, int flags,
@@ -55,11 +35,7 @@ bool decodeDxt(const uint8_t* blocks, size_t available, int width, int height, i
   if (need > available) return false;
   std::vector<uint8_t> rgba(size_t(width) * height * 4);
   squish::DecompressImage(rgba.data(), width, height, blocks, flags);
-  img.pixels.resize(size_t(width) * height);
-  for (size_t i = 0; i < img.pixels.size(); ++i) {
-    const uint8_t* p = &rgba[i * 4];
-    img.pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-  }
+  image::packPixels(rgba.data(), 4, size_t(width) * height, img.pixels);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <csetjmp>
 
 #include "platform/d3dx.h"
+#include "platform/image_internal.h"
 
 namespace platform {
 namespace {
@@ -74,11 +75,7 @@ bool decodeJpeg(const uint8_t* data, size_t size, Image& out) {
   Image img;
   img.width = width;
   img.height = height;
-  img.pixels.resize(static_cast<size_t>(width) * height);
-  for (size_t i = 0; i < img.pixels.size(); ++i) {
-    const uint8_t* p = &rgb[i * 3];
-    img.pixels[i] = 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-  }
+  image::packPixels(rgb.data(), 3, static_cast<size_t>(width) * height, img.pixels);
   out = std::move(img);
   return true;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/d3dx.h"
+#include "platform/image_internal.h"
 
 namespace platform {
 namespace {
@@ -84,11 +85,7 @@ bool decodePng(const uint8_t* data, size_t size, Image& out) {
   Image img;
   img.width = width;
   img.height = height;
-  img.pixels.resize(static_cast<size_t>(width) * height);
-  for (size_t i = 0; i < img.pixels.size(); ++i) {
-    const uint8_t* p = &rgba[i * 4];
-    img.pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-  }
+  image::packPixels(rgba.data(), 4, static_cast<size_t>(width) * height, img.pixels);
   out = std::move(img);
   return true;
 }

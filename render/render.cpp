@@ -116,6 +116,23 @@ void setUpRendering() {
   dev->setTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
 }
 
+Matrix shipPose(float ry, float rz, float rx, float sx, float sy, float sz, float x, float y,
+                float z) {
+  Matrix world, m;
+  matrixRotationX(&world, 90.0f * kDegToRad);
+  matrixRotationY(&m, ry * kDegToRad);
+  matrixMultiply(&world, &world, &m);
+  matrixRotationZ(&m, rz * kDegToRad);
+  matrixMultiply(&world, &world, &m);
+  matrixRotationX(&m, rx * kDegToRad);
+  matrixMultiply(&world, &world, &m);
+  matrixScaling(&m, sx, sy, sz);
+  matrixMultiply(&world, &world, &m);
+  matrixTranslation(&m, x, y, z);
+  matrixMultiply(&world, &world, &m);
+  return world;
+}
+
 void drawQuad(int mode, float x, float y, float sx, float sy, Texture* const* texture) {
   Device* dev = g.d3dDevice;
   if (mode == QuadDrawMode::Additive) setBlend(D3DBLEND_ONE, D3DBLEND_ONE);

@@ -37,6 +37,11 @@ void releaseQuadBuffers();
 // Camera, projection and the fixed render states; once, after the buffers.
 void setUpRendering();
 
+// A ship's world matrix: RotationX(90) x RotationY(ry) x RotationZ(rz) x
+// RotationX(rx) x Scaling x Translation, angles in degrees.
+platform::Matrix shipPose(float ry, float rz, float rx, float sx, float sy, float sz, float x,
+                          float y, float z);
+
 void setVertex(QuadVertex* vertex, float x, float y, float z, uint32_t colour, float u, float v);
 
 // One quad in the plane z = 0. `texture` points at a texture slot, so an

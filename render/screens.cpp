@@ -29,25 +29,6 @@ void setBlend(uint32_t src, uint32_t dest) {
   g.d3dDevice->setRenderState(D3DRS_DESTBLEND, dest);
 }
 
-// RotationX(90) x RotationY(ry) x RotationZ(rz) x RotationX(rx) x Scaling x
-// Translation, angles in degrees: the pose of a ship shown on a menu.
-Matrix shipPose(float ry, float rz, float rx, float sx, float sy, float sz, float x, float y,
-                float z) {
-  Matrix world, m;
-  matrixRotationX(&world, 90.0f * kDegToRad);
-  matrixRotationY(&m, ry * kDegToRad);
-  matrixMultiply(&world, &world, &m);
-  matrixRotationZ(&m, rz * kDegToRad);
-  matrixMultiply(&world, &world, &m);
-  matrixRotationX(&m, rx * kDegToRad);
-  matrixMultiply(&world, &world, &m);
-  matrixScaling(&m, sx, sy, sz);
-  matrixMultiply(&world, &world, &m);
-  matrixTranslation(&m, x, y, z);
-  matrixMultiply(&world, &world, &m);
-  return world;
-}
-
 void drawTitle() {
   additive(0.0f, 5.5f, 5.3f, 2.3f, 0);
   additive(0.0f, -2.5f, 1.3f, 0.3f, 1);

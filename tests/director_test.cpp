@@ -15,58 +15,25 @@
 #include "platform/recording_device.h"
 #include "render/letter_table.h"
 #include "render/render.h"
-#include "tests/support/paths.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/game_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-// A w x 1 24-bit BMP (its width tells the pictures apart).
-void writeBmp(const std::string& path, int w) {
-  for (size_t p = path.find('/'); p != std::string::npos; p = path.find('/', p + 1))
-    mkdir(path.substr(0, p).c_str(), 0755);
-  const int rowBytes = (w * 3 + 3) & ~3;
-  std::vector<uint8_t> f(54 + rowBytes, 0x40);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) f[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  for (size_t i = 0; i < 54; ++i) f[i] = 0;
-  f[0] = 'B';
-  f[1] = 'M';
-  put32(2, static_cast<uint32_t>(f.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(w));
-  put32(22, 1);
-  f[26] = 1;
-  f[28] = 24;
-  put32(34, static_cast<uint32_t>(rowBytes));
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()),
-                                              static_cast<std::streamsize>(f.size()));
-}
+using testsupport::writeBmp;
 
-class DirectorTest : public ::testing::Test {
+class DirectorTest : public testsupport::RecordingGameTest {
  protected:
+  DirectorTest() { quadBuffers = false; }
   void SetUp() override {
-    resetGameState();
-    setStartValues();
-    g.d3dDevice = createDevice(DeviceKind::Recording);
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    oldDir = buf;
-    dir = testsupport::makeTempDir("director");
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    RecordingGameTest::SetUp();
+    enterTempDir("director");
   }
   void TearDown() override {
-    for (auto& t : g.texScreen) releaseTextureSlot(&t);
-    for (auto& t : g.texDigit) releaseTextureSlot(&t);
-    for (auto& t : g.texLetter) releaseTextureSlot(&t);
-    for (auto& t : g.texPlayerShot) releaseTextureSlot(&t);
-    for (auto& t : g.texEnemyBullet) releaseTextureSlot(&t);
-    releaseTextureSlot(&g.texBackground);
-    destroyDevice(g.d3dDevice);
-    g.d3dDevice = nullptr;
-    EXPECT_EQ(chdir(oldDir.c_str()), 0);
+    testsupport::releaseLoadedPictures();
+    RecordingGameTest::TearDown();
   }
   // Every picture the menu screens name, one pixel wide.
   void writeScreenPictures() {
@@ -88,7 +55,6 @@ class DirectorTest : public ::testing::Test {
     loadScreenTexture(&t, path.c_str());
     return t;
   }
-  std::string oldDir, dir;
   int seeds = 0;
 };
 

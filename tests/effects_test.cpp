@@ -11,55 +11,30 @@
 #include "core/game_state.h"
 #include "platform/recording_device.h"
 #include "render/render.h"
+#include "tests/support/draws.h"
+#include "tests/support/game_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-struct QuadDraw {
-  const void* texture;
-  Matrix world;
-};
+// A quad the pass drew, with its texture and world.
+using QuadDraw = testsupport::Draw;
 
-class EffectsTest : public ::testing::Test {
+class EffectsTest : public testsupport::RecordingGameTest {
  protected:
   void SetUp() override {
-    resetGameState();
-    setStartValues();
-    g.d3dDevice = createDevice(DeviceKind::Recording);
-    rec = asRecording(g.d3dDevice);
-    ASSERT_NE(rec, nullptr);
-    createQuadBuffers();
-    for (int i = 0; i < 20; ++i) g.texExplosion1[i] = &explosion1[i];
-    for (int i = 0; i < 16; ++i) g.texExplosion2[i] = &explosion2[i];
-    for (int i = 0; i < 5; ++i) g.texRing[i] = &ring[i];
-    for (int i = 0; i < 20; ++i) g.texScreen[i] = &screen[i];
-    g.texPlayerShot[4] = &shot4;
-    g.texVortex = &vortexPicture;
-    fake(g.meshExplosion1, explosionMesh);
-    fake(g.meshParticle, particleMesh);
+    RecordingGameTest::SetUp();
+    fakeTextures(g.texExplosion1, explosion1, 20);
+    fakeTextures(g.texExplosion2, explosion2, 16);
+    fakeTextures(g.texRing, ring, 5);
+    fakeTextures(g.texScreen, screen, 20);
+    fakeTextures(&g.texPlayerShot[4], &shot4, 1);
+    fakeTextures(&g.texVortex, &vortexPicture, 1);
+    fakeModel(g.meshExplosion1, explosionMesh);
+    fakeModel(g.meshParticle, particleMesh);
     g.playerState = PlayerState::Playing;
     g.playerBlink = 1;  // the vortex's hit test must not take the ship
-  }
-  void TearDown() override {
-    for (auto& t : g.texExplosion1) t = nullptr;
-    for (auto& t : g.texExplosion2) t = nullptr;
-    for (auto& t : g.texRing) t = nullptr;
-    for (auto& t : g.texScreen) t = nullptr;
-    g.texPlayerShot[4] = nullptr;
-    g.texVortex = nullptr;
-    g.meshExplosion1 = MeshRecord{};
-    g.meshParticle = MeshRecord{};
-    releaseQuadBuffers();
-    destroyDevice(g.d3dDevice);
-    g.d3dDevice = nullptr;
-  }
-  static void fake(MeshRecord& record, Mesh& mesh) {
-    record.mesh = &mesh;
-    record.drawMesh = &mesh;
-    record.numMaterials = 1;
-    record.materials.assign(1, Material{});
-    record.textures.assign(1, nullptr);
   }
   // One pass of the effects; the quads it drew, with their texture and world.
   std::vector<QuadDraw> pass(bool marks = false) {
@@ -69,15 +44,7 @@ class EffectsTest : public ::testing::Test {
     } else {
       updateDrawEffects();
     }
-    std::vector<QuadDraw> out;
-    const void* texture = nullptr;
-    Matrix world{};
-    for (const RecordedCall& c : rec->calls()) {
-      if (c.op == CallOp::SetTexture) texture = c.object;
-      if (c.op == CallOp::SetTransform && c.a == D3DTS_WORLD) world = c.matrix;
-      if (c.op == CallOp::DrawPrimitive) out.push_back({texture, world});
-    }
-    return out;
+    return testsupport::drawsOf(rec->calls(), CallOp::DrawPrimitive);
   }
   int subsetDraws() const {
     int n = 0;
@@ -85,7 +52,6 @@ class EffectsTest : public ::testing::Test {
     return n;
   }
 
-  RecordingDevice* rec = nullptr;
   Texture explosion1[20], explosion2[16], ring[5], screen[20], shot4, vortexPicture;
   Mesh explosionMesh, particleMesh;
 };

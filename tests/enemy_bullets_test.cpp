@@ -12,18 +12,21 @@
 #include "core/math.h"
 #include "platform/d3dx.h"
 #include "platform/recording_device.h"
+#include "tests/support/game_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-class EnemyBulletTest : public ::testing::Test {
+class EnemyBulletTest : public testsupport::RecordingGameTest {
  protected:
+  EnemyBulletTest() {
+    startValues = false;
+    quadBuffers = false;
+  }
   // Also called again inside a test to start a case afresh.
   void SetUp() override {
-    if (g.d3dDevice != nullptr) destroyDevice(g.d3dDevice);
-    resetGameState();
-    g.d3dDevice = createDevice(DeviceKind::Recording);
+    RecordingGameTest::SetUp();
     endShipHitFrame();
     // The ship far from everything and not hittable unless a test says so.
     g.playerX = 0.0f;
@@ -31,14 +34,12 @@ class EnemyBulletTest : public ::testing::Test {
     g.playerBlink = 1;
   }
   void TearDown() override {
-    destroyDevice(g.d3dDevice);
-    g.d3dDevice = nullptr;
+    RecordingGameTest::TearDown();
     resetGameState();
   }
-  static RecordingDevice* rec() { return asRecording(g.d3dDevice); }
-  static int draws() {
+  int draws() const {
     int n = 0;
-    for (const RecordedCall& c : rec()->calls())
+    for (const RecordedCall& c : rec->calls())
       if (c.op == CallOp::DrawPrimitive) ++n;
     return n;
   }
@@ -182,7 +183,7 @@ TEST_F(EnemyBulletTest, LinkedSpawnTakesARecordAndCopiesItsParameters) {
 TEST_F(EnemyBulletTest, SpinningBulletAtSpeedZeroStaysAndSpins) {
   spawnEnemyBullet(2.0f, 3.0f, 0.25f, 0.0f, 0.0f, BulletKind::SpinningBullet);
   for (int age = 1; age <= 4; ++age) {
-    rec()->clearCalls();
+    rec->clearCalls();
     updateDrawSpriteBullets();
     EXPECT_EQ(g.bulletX[1], 2.0f);
     EXPECT_EQ(g.bulletY[1], 3.0f);
@@ -192,7 +193,7 @@ TEST_F(EnemyBulletTest, SpinningBulletAtSpeedZeroStaysAndSpins) {
     matrixMultiply(&want, &want, &m);
     matrixTranslation(&m, 2.0f, 3.0f, 0.25f);
     matrixMultiply(&want, &want, &m);
-    EXPECT_EQ(std::memcmp(&rec()->transform(D3DTS_WORLD), &want, sizeof want), 0) << age;
+    EXPECT_EQ(std::memcmp(&rec->transform(D3DTS_WORLD), &want, sizeof want), 0) << age;
     EXPECT_EQ(draws(), 1);
   }
   EXPECT_EQ(g.bulletLiveFlag[1], 1);
@@ -263,7 +264,7 @@ TEST_F(EnemyBulletTest, CometShedsDebrisAndOutOfRangePicturesDrawNothing) {
   for (const auto& c : cases) {
     SetUp();
     linked(BulletKind::HomingComet, 0.0f, 0.0f, 0.0f, 0.01f, {0.5f, 0, 0, c.picture, 3.0f});
-    rec()->clearCalls();
+    rec->clearCalls();
     updateDrawSpriteBullets();  // the comet, then its first debris in entry 2
     EXPECT_EQ(g.bulletKind[2], BulletKind::Debris) << c.picture;
     EXPECT_EQ(g.bulletHeading[2], 0.5f);
@@ -320,7 +321,7 @@ TEST_F(EnemyBulletTest, BombLaserTrailWidthOverItsTwelveFrames) {
   for (int age = 1; age <= 12; ++age) {
     if (age >= 2 && age <= 6) want += step;
     if (age >= 8) want -= step;
-    rec()->clearCalls();
+    rec->clearCalls();
     updateDrawSpriteBullets();
     EXPECT_EQ(draws(), 1) << age;
     if (age < 12) {

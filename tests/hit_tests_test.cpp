@@ -9,26 +9,28 @@
 #include "combat/hit_tests.h"
 #include "core/game_state.h"
 #include "platform/recording_device.h"
+#include "tests/support/game_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-class HitTest : public ::testing::Test {
+class HitTest : public testsupport::RecordingGameTest {
  protected:
+  HitTest() {
+    startValues = false;
+    quadBuffers = false;
+  }
   // Also called again inside a test to start a case afresh.
   void SetUp() override {
-    if (g.d3dDevice != nullptr) destroyDevice(g.d3dDevice);
-    resetGameState();
-    g.d3dDevice = createDevice(DeviceKind::Recording);
+    RecordingGameTest::SetUp();
     endShipHitFrame();
     // A ship in play, past its first frames, at the origin.
     g.playerState = PlayerState::Playing;
     g.playerStateCounter = 10;
   }
   void TearDown() override {
-    destroyDevice(g.d3dDevice);
-    g.d3dDevice = nullptr;
+    RecordingGameTest::TearDown();
     resetGameState();
   }
 

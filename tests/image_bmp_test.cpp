@@ -14,16 +14,7 @@ namespace {
 
 using platform::Image;
 
-std::vector<uint8_t> readBytes(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return bytes;
-  uint8_t buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-  std::fclose(f);
-  return bytes;
-}
+using testsupport::readBytes;
 
 std::vector<std::string> listDir(const std::string& dir) {
   std::vector<std::string> names;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "tests/support/sdl_fixture.h"
 
 namespace {
 
@@ -150,17 +151,11 @@ TEST_F(HeadlessInput, JoystickStateAndReplug) {
 }
 
 // The SDL backend needs a display (CI runs the tests under Xvfb).
-class SdlJoystick : public ::testing::Test {
+class SdlJoystick : public testsupport::SdlPlatformTest {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    setenv("VQR_WINDOWED", "1", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!initPlatform(Backend::Sdl)) GTEST_SKIP() << "no window";
-  }
   void TearDown() override {
     if (pad) SDL_JoystickClose(pad);
-    shutDownPlatform();
+    SdlPlatformTest::TearDown();
   }
 
   // A virtual pad with two axes and twelve buttons; returns its device index.

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/sound_mix.h"
 #include "tests/support/paths.h"
+#include "tests/support/sdl_fixture.h"
 
 namespace {
 
@@ -188,13 +189,11 @@ TEST_F(HeadlessSound, FakeSegmentsNeedNoFiles) {
 }
 
 // Real mixing through SDL2_mixer on the dummy audio driver.
-class SdlSound : public ::testing::Test {
+class SdlSound : public testsupport::SdlPlatformTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    setenv("VQR_WINDOWED", "1", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!initPlatform(Backend::Sdl)) GTEST_SKIP() << "no window";
+    SdlPlatformTest::SetUp();
+    if (IsSkipped()) return;
     audioInit();
     dir = testsupport::makeTempDir("sdlsound");
     path = createAudioPath();
@@ -204,7 +203,7 @@ class SdlSound : public ::testing::Test {
     detail::setOutputTap(nullptr, nullptr);
     releaseAudioPath(path);
     audioCloseDown();
-    shutDownPlatform();
+    SdlPlatformTest::TearDown();
   }
 
   struct Levels {

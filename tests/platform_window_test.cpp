@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/sdl_fixture.h"
 
 namespace {
 
@@ -132,19 +133,17 @@ TEST_F(HeadlessWindow, CursorState) {
   EXPECT_EQ(sdlWindow(), nullptr);
 }
 
-class SdlWindow : public ::testing::Test {
+class SdlWindow : public testsupport::SdlPlatformTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    setenv("VQR_WINDOWED", "1", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!initPlatform(Backend::Sdl)) GTEST_SKIP() << "no window";
+    SdlPlatformTest::SetUp();
+    if (IsSkipped()) return;
     procCalls.clear();
     setWindowProc(recordingProc);
   }
   void TearDown() override {
     setWindowProc(nullptr);
-    shutDownPlatform();
+    SdlPlatformTest::TearDown();
   }
 };
 

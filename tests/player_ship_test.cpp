@@ -14,43 +14,24 @@
 #include "platform/recording_device.h"
 #include "render/letter_table.h"
 #include "render/render.h"
+#include "tests/support/game_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-class PlayerShipTest : public ::testing::Test {
+class PlayerShipTest : public testsupport::RecordingGameTest {
  protected:
   void SetUp() override {
-    resetGameState();
-    setStartValues();
-    g.d3dDevice = createDevice(DeviceKind::Recording);
-    rec = asRecording(g.d3dDevice);
-    ASSERT_NE(rec, nullptr);
-    createQuadBuffers();
-    for (int i = 0; i < 10; ++i) g.texDigit[i] = &digits[i];
-    for (int i = 0; i < kLetterCount; ++i) g.texLetter[i] = &letters[i];
-    fake(g.meshShip1, shipMesh[0], 1);
-    fake(g.meshShip2, shipMesh[1], 1);
-    fake(g.meshShip3, shipMesh[2], 1);
-    fake(g.meshShield, shieldMesh, 2);
+    RecordingGameTest::SetUp();
+    fakeTextures(g.texDigit, digits, 10);
+    fakeTextures(g.texLetter, letters, kLetterCount);
+    fakeModel(g.meshShip1, shipMesh[0]);
+    fakeModel(g.meshShip2, shipMesh[1]);
+    fakeModel(g.meshShip3, shipMesh[2]);
+    fakeModel(g.meshShield, shieldMesh, 2);
     g.gameMode = GameMode::Stage1;
     g.selectedShip = 1;
-  }
-  void TearDown() override {
-    for (auto& t : g.texDigit) t = nullptr;
-    for (auto& t : g.texLetter) t = nullptr;
-    for (MeshRecord* r : {&g.meshShip1, &g.meshShip2, &g.meshShip3, &g.meshShield}) *r = MeshRecord{};
-    releaseQuadBuffers();
-    destroyDevice(g.d3dDevice);
-    g.d3dDevice = nullptr;
-  }
-  static void fake(MeshRecord& record, Mesh& mesh, int materials) {
-    record.mesh = &mesh;
-    record.drawMesh = &mesh;
-    record.numMaterials = static_cast<uint32_t>(materials);
-    record.materials.assign(materials, Material{});
-    record.textures.assign(materials, nullptr);
   }
   // The ship's two layers as a stage frame runs them.
   void frame() {
@@ -69,7 +50,6 @@ class PlayerShipTest : public ::testing::Test {
     return n;
   }
 
-  RecordingDevice* rec = nullptr;
   Texture digits[10], letters[35];
   Mesh shipMesh[3], shieldMesh;
 };

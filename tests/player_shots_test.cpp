@@ -13,36 +13,24 @@
 #include "platform/d3dx.h"
 #include "platform/recording_device.h"
 #include "render/render.h"
+#include "tests/support/game_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-class PlayerShotsTest : public ::testing::Test {
+class PlayerShotsTest : public testsupport::RecordingGameTest {
  protected:
   void SetUp() override {
-    resetGameState();
-    setStartValues();
-    g.d3dDevice = createDevice(DeviceKind::Recording);
-    rec = asRecording(g.d3dDevice);
-    ASSERT_NE(rec, nullptr);
-    createQuadBuffers();
-    for (int i = 0; i < 20; ++i) g.texPlayerShot[i] = &pictures[i];
-    g.texLaser = &laser;
-    g.texLaserTip = &laserTip;
+    RecordingGameTest::SetUp();
+    fakeTextures(g.texPlayerShot, pictures, 20);
+    fakeTextures(&g.texLaser, &laser, 1);
+    fakeTextures(&g.texLaserTip, &laserTip, 1);
     g.gameMode = GameMode::Stage1;
     g.playerState = PlayerState::Playing;
     g.playerX = 1.0f;
     g.playerY = -5.0f;
     g.selectedShip = 1;
-  }
-  void TearDown() override {
-    for (auto& t : g.texPlayerShot) t = nullptr;
-    g.texLaser = nullptr;
-    g.texLaserTip = nullptr;
-    releaseQuadBuffers();
-    destroyDevice(g.d3dDevice);
-    g.d3dDevice = nullptr;
   }
 
   void placeEnemy(int slot, int type, int hp, float x, float y, int hittable = 1) {
@@ -63,7 +51,6 @@ class PlayerShotsTest : public ::testing::Test {
     return -1;
   }
 
-  RecordingDevice* rec = nullptr;
   Texture pictures[20];
   Texture laser, laserTip;
 };

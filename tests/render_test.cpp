@@ -17,61 +17,24 @@
 #include "render/letter_table.h"
 #include "render/mesh.h"
 #include "render/render.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/draws.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/paths.h"
 
 using namespace platform;
 
 namespace {
 
-// One draw with the state in force when it ran.
-struct Draw {
-  CallOp op;
-  const void* texture;
-  const void* stream;
-  uint32_t stride;
-  uint32_t fvf;
-  uint32_t lighting;
-  uint32_t srcBlend;
-  uint32_t destBlend;
-  uint32_t primType;
-  uint32_t primCount;
-  Matrix world;
-};
+using testsupport::Draw;
 
 std::vector<Draw> drawsOf(const std::vector<RecordedCall>& calls, uint32_t srcBlend,
                           uint32_t destBlend) {
-  std::vector<Draw> out;
-  Draw s{};
-  s.srcBlend = srcBlend;
-  s.destBlend = destBlend;
-  s.lighting = 99;
-  for (const RecordedCall& c : calls) {
-    switch (c.op) {
-      case CallOp::SetTexture: s.texture = c.object; break;
-      case CallOp::SetStreamSource:
-        s.stream = c.object;
-        s.stride = c.b;
-        break;
-      case CallOp::SetVertexShader: s.fvf = c.a; break;
-      case CallOp::SetTransform:
-        if (c.a == D3DTS_WORLD) s.world = c.matrix;
-        break;
-      case CallOp::SetRenderState:
-        if (c.a == D3DRS_LIGHTING) s.lighting = c.b;
-        if (c.a == D3DRS_SRCBLEND) s.srcBlend = c.b;
-        if (c.a == D3DRS_DESTBLEND) s.destBlend = c.b;
-        break;
-      case CallOp::DrawPrimitive:
-      case CallOp::DrawSubset:
-        s.op = c.op;
-        s.primType = c.a;
-        s.primCount = c.c;
-        out.push_back(s);
-        break;
-      default: break;
-    }
-  }
-  return out;
+  Draw before;
+  before.srcBlend = srcBlend;
+  before.destBlend = destBlend;
+  before.lighting = 99;
+  return testsupport::drawsOf(calls, before);
 }
 
 // A point of a quad buffer through a world matrix (row vector).
@@ -86,52 +49,17 @@ std::vector<QuadVertex> verticesOf(const VertexBuffer* vb) {
   return v;
 }
 
-// A w x h 24-bit BMP.
-void writeBmp(const std::string& path, int w, int h) {
-  const int rowBytes = (w * 3 + 3) & ~3;
-  const uint32_t imageBytes = static_cast<uint32_t>(rowBytes * h);
-  std::vector<uint8_t> f(54 + imageBytes, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) f[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  f[0] = 'B';
-  f[1] = 'M';
-  put32(2, static_cast<uint32_t>(f.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(w));
-  put32(22, static_cast<uint32_t>(h));
-  f[26] = 1;
-  f[28] = 24;
-  put32(34, imageBytes);
-  for (size_t i = 54; i < f.size(); ++i) f[i] = 0x80;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()),
-                                              static_cast<std::streamsize>(f.size()));
-}
+// Grey pictures; the tests tell them apart by size.
+void writeBmp(const std::string& path, int w, int h) { testsupport::writeBmp(path, w, h, 0x808080); }
 
-void makeParents(const std::string& path) {
-  for (size_t p = path.find('/'); p != std::string::npos; p = path.find('/', p + 1))
-    mkdir(path.substr(0, p).c_str(), 0755);
-}
-
-class RenderTest : public ::testing::Test {
+class RenderTest : public testsupport::RecordingGameTest {
  protected:
+  RenderTest() { startValues = false; }
   void SetUp() override {
-    resetGameState();
-    g.d3dDevice = createDevice(DeviceKind::Recording);
-    rec = asRecording(g.d3dDevice);
-    ASSERT_NE(rec, nullptr);
-    createQuadBuffers();
-    for (int i = 0; i < 10; ++i) g.texDigit[i] = &digits[i];
-    for (int i = 0; i < kLetterCount; ++i) g.texLetter[i] = &letters[i];
+    RecordingGameTest::SetUp();
+    fakeTextures(g.texDigit, digits, 10);
+    fakeTextures(g.texLetter, letters, kLetterCount);
     rec->clearCalls();
-  }
-  void TearDown() override {
-    for (auto& t : g.texDigit) t = nullptr;
-    for (auto& t : g.texLetter) t = nullptr;
-    releaseQuadBuffers();
-    destroyDevice(g.d3dDevice);
-    g.d3dDevice = nullptr;
   }
   std::vector<Draw> draws() const {
     return drawsOf(rec->calls(), D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
@@ -151,7 +79,6 @@ class RenderTest : public ::testing::Test {
     return s;
   }
 
-  RecordingDevice* rec = nullptr;
   Texture digits[10];
   Texture letters[kLetterCount];
 };
@@ -383,29 +310,24 @@ TEST_F(RenderTest, DrawLetterIsAdditiveAndSkipsCodesWithoutPicture) {
 
 // ---- texture slots and the letter set, loaded from files in a temp dir ----
 
-class TextureFilesTest : public ::testing::Test {
+class TextureFilesTest : public testsupport::RecordingGameTest {
  protected:
+  TextureFilesTest() {
+    startValues = false;
+    quadBuffers = false;
+  }
   void SetUp() override {
-    resetGameState();
-    g.d3dDevice = createDevice(DeviceKind::Recording);
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    oldDir = buf;
-    dir = testsupport::makeTempDir("render");
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    RecordingGameTest::SetUp();
+    enterTempDir("render");
   }
   void TearDown() override {
     for (auto& t : g.texLetter) releaseTextureSlot(&t);
     for (auto& t : g.texScreen) releaseTextureSlot(&t);
-    destroyDevice(g.d3dDevice);
-    g.d3dDevice = nullptr;
-    EXPECT_EQ(chdir(oldDir.c_str()), 0);
+    RecordingGameTest::TearDown();
   }
-  std::string oldDir, dir;
 };
 
 TEST_F(TextureFilesTest, LoadIntoSlotReplacesOnSuccessOnly) {
-  makeParents("Bmp/a.bmp");
   writeBmp("Bmp/a.bmp", 2, 1);
   writeBmp("Bmp/b.bmp", 4, 1);
   Texture** slot = &g.texScreen[0];
@@ -430,12 +352,8 @@ TEST_F(TextureFilesTest, LoadIntoSlotReplacesOnSuccessOnly) {
 
 TEST_F(TextureFilesTest, LetterSetLoadsReleasesAndIgnoresOtherOps) {
   // Every picture but the last exists; the last slot keeps what it held.
-  for (int i = 0; i + 1 < kLetterCount; ++i) {
-    makeParents(kLetterFiles[i]);
-    writeBmp(kLetterFiles[i], 1, 1);
-  }
+  for (int i = 0; i + 1 < kLetterCount; ++i) writeBmp(kLetterFiles[i], 1, 1);
   Texture* old = nullptr;
-  makeParents("old.bmp");
   writeBmp("old.bmp", 8, 1);
   loadScreenTexture(&old, "old.bmp");
   g.texLetter[kLetterCount - 1] = old;
@@ -459,21 +377,18 @@ TEST_F(TextureFilesTest, LetterSetLoadsReleasesAndIgnoresOtherOps) {
 
 // ---- MeshRecord ----
 
-class MeshTest : public ::testing::Test {
+class MeshTest : public testsupport::RecordingGameTest {
  protected:
-  void SetUp() override {
-    resetGameState();
-    g.d3dDevice = createDevice(DeviceKind::Recording);
-    rec = asRecording(g.d3dDevice);
+  MeshTest() {
+    startValues = false;
+    quadBuffers = false;
   }
   void TearDown() override {
     releaseMesh(record);
-    destroyDevice(g.d3dDevice);
-    g.d3dDevice = nullptr;
+    RecordingGameTest::TearDown();
   }
   std::string fixture(const char* name) const { return testsupport::fixturesDir() + "/x/" + name; }
   MeshRecord record;
-  RecordingDevice* rec = nullptr;
 };
 
 TEST_F(MeshTest, LoadFillsTheRecordWithAmbientEqualToDiffuse) {

@@ -14,94 +14,37 @@
 #include "render/mesh.h"
 #include "render/render.h"
 #include "render/screens.h"
+#include "tests/support/draws.h"
+#include "tests/support/game_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-struct Draw {
-  size_t callIndex;
-  CallOp op;
-  const void* object;  // texture for quads, mesh for subsets
-  const void* stream;
-  uint32_t lighting;
-  uint32_t srcBlend;
-  Matrix world;
-};
+using testsupport::Draw;
 
+// Blending starts as setUpRendering leaves it.
 std::vector<Draw> drawsOf(const std::vector<RecordedCall>& calls) {
-  std::vector<Draw> out;
-  Draw s{};
-  s.srcBlend = D3DBLEND_SRCALPHA;
-  const void* texture = nullptr;
-  for (size_t i = 0; i < calls.size(); ++i) {
-    const RecordedCall& c = calls[i];
-    switch (c.op) {
-      case CallOp::SetTexture: texture = c.object; break;
-      case CallOp::SetStreamSource: s.stream = c.object; break;
-      case CallOp::SetTransform:
-        if (c.a == D3DTS_WORLD) s.world = c.matrix;
-        break;
-      case CallOp::SetRenderState:
-        if (c.a == D3DRS_LIGHTING) s.lighting = c.b;
-        if (c.a == D3DRS_SRCBLEND) s.srcBlend = c.b;
-        break;
-      case CallOp::DrawPrimitive:
-      case CallOp::DrawPrimitiveUP:
-        s.callIndex = i;
-        s.op = c.op;
-        s.object = texture;
-        out.push_back(s);
-        break;
-      case CallOp::DrawSubset:
-        s.callIndex = i;
-        s.op = c.op;
-        s.object = c.object;
-        out.push_back(s);
-        break;
-      default: break;
-    }
-  }
-  return out;
+  Draw before;
+  before.srcBlend = D3DBLEND_SRCALPHA;
+  return testsupport::drawsOf(calls, before);
 }
 
 float anchorX(const Draw& d) { return d.world.m[3][0]; }
 float anchorY(const Draw& d) { return d.world.m[3][1]; }
 
-class ScreensTest : public ::testing::Test {
+class ScreensTest : public testsupport::RecordingGameTest {
  protected:
   void SetUp() override {
-    resetGameState();
-    setStartValues();
-    g.d3dDevice = createDevice(DeviceKind::Recording);
-    rec = asRecording(g.d3dDevice);
-    ASSERT_NE(rec, nullptr);
-    createQuadBuffers();
+    RecordingGameTest::SetUp();
     setUpRendering();
-    for (int i = 0; i < 10; ++i) g.texDigit[i] = &digits[i];
-    for (int i = 0; i < 20; ++i) g.texScreen[i] = &screen[i];
-    for (int i = 0; i < kLetterCount; ++i) g.texLetter[i] = &letters[i];
+    fakeTextures(g.texDigit, digits, 10);
+    fakeTextures(g.texScreen, screen, 20);
+    fakeTextures(g.texLetter, letters, kLetterCount);
     fakeModel(g.meshShip1, ship[0]);
     fakeModel(g.meshShip2, ship[1]);
     fakeModel(g.meshShip3, ship[2]);
     rec->clearCalls();
-  }
-  void TearDown() override {
-    // Test-owned objects: empty the slots before the state goes.
-    for (auto& t : g.texDigit) t = nullptr;
-    for (auto& t : g.texScreen) t = nullptr;
-    for (auto& t : g.texLetter) t = nullptr;
-    for (MeshRecord* r : {&g.meshShip1, &g.meshShip2, &g.meshShip3}) *r = MeshRecord{};
-    releaseQuadBuffers();
-    destroyDevice(g.d3dDevice);
-    g.d3dDevice = nullptr;
-  }
-  static void fakeModel(MeshRecord& record, Mesh& mesh) {
-    record.mesh = &mesh;
-    record.drawMesh = &mesh;
-    record.numMaterials = 1;
-    record.materials.assign(1, Material{});
-    record.textures.assign(1, nullptr);
   }
   std::vector<Draw> frame() {
     rec->clearCalls();
@@ -151,7 +94,6 @@ class ScreensTest : public ::testing::Test {
     return out;
   }
 
-  RecordingDevice* rec = nullptr;
   Texture digits[10];
   Texture screen[20];
   Texture letters[kLetterCount];

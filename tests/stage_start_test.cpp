@@ -18,36 +18,16 @@
 #include "render/mesh.h"
 #include "render/render.h"
 #include "render/screens.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/paths.h"
 
 using namespace platform;
 
 namespace {
 
-// A w x 1 24-bit BMP; the loader goes by the signature, so it also serves
-// for the .dds names. Its width tells the pictures apart.
-void writeBmp(const std::string& path, int w) {
-  for (size_t p = path.find('/'); p != std::string::npos; p = path.find('/', p + 1))
-    mkdir(path.substr(0, p).c_str(), 0755);
-  const int rowBytes = (w * 3 + 3) & ~3;
-  std::vector<uint8_t> f(54 + rowBytes, 0x40);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) f[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  for (size_t i = 0; i < 54; ++i) f[i] = 0;
-  f[0] = 'B';
-  f[1] = 'M';
-  put32(2, static_cast<uint32_t>(f.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(w));
-  put32(22, 1);
-  f[26] = 1;
-  f[28] = 24;
-  put32(34, static_cast<uint32_t>(rowBytes));
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()),
-                                              static_cast<std::streamsize>(f.size()));
-}
+// The loader goes by the signature, so a BMP also serves for the .dds names.
+using testsupport::writeBmp;
 
 TEST(ScoreFactor, FromDifficultyAndStocks) {
   struct Case {
@@ -63,34 +43,18 @@ TEST(ScoreFactor, FromDifficultyAndStocks) {
         << c.stock << " " << c.bombs << " " << c.difficulty;
 }
 
-class StageStartTest : public ::testing::Test {
+class StageStartTest : public testsupport::RecordingGameTest {
  protected:
+  // The stage start makes the quad buffers itself.
+  StageStartTest() { quadBuffers = false; }
   void SetUp() override {
-    resetGameState();
-    setStartValues();
-    g.d3dDevice = createDevice(DeviceKind::Recording);
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    oldDir = buf;
-    ASSERT_EQ(chdir(testsupport::makeTempDir("stage_start").c_str()), 0);
+    RecordingGameTest::SetUp();
+    enterTempDir("stage_start");
   }
   void TearDown() override {
-    for (auto& t : g.texScreen) releaseTextureSlot(&t);
-    for (auto& t : g.texDigit) releaseTextureSlot(&t);
-    for (auto& t : g.texLetter) releaseTextureSlot(&t);
-    for (auto& t : g.texPlayerShot) releaseTextureSlot(&t);
-    for (auto& t : g.texEnemyBullet) releaseTextureSlot(&t);
-    for (auto& t : g.texExplosion1) releaseTextureSlot(&t);
-    for (auto& t : g.texExplosion2) releaseTextureSlot(&t);
-    for (auto& t : g.texRing) releaseTextureSlot(&t);
-    releaseTextureSlot(&g.texBackground);
-    releaseTextureSlot(&g.texLaser);
-    releaseTextureSlot(&g.texLaserTip);
-    for (MeshRecord* r : {&g.meshShip1, &g.meshShip2, &g.meshShip3}) releaseMesh(*r);
+    testsupport::releaseLoadedPictures();
     releaseQuadBuffers();
-    destroyDevice(g.d3dDevice);
-    g.d3dDevice = nullptr;
-    EXPECT_EQ(chdir(oldDir.c_str()), 0);
+    RecordingGameTest::TearDown();
   }
   // A game in progress: every table holds something.
   void fillTables() {
@@ -124,8 +88,6 @@ class StageStartTest : public ::testing::Test {
     updateDirector();
   }
   static int widthOf(const Texture* t) { return t ? t->width : 0; }
-
-  std::string oldDir;
 };
 
 TEST_F(StageStartTest, EveryStartClearsTheTablesAndSetsThePlayerWaiting) {

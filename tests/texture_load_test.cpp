@@ -7,6 +7,7 @@
 
 #include "platform/d3dx.h"
 #include "platform/recording_device.h"
+#include "tests/support/bmp_writer.h"
 #include "tests/support/paths.h"
 
 namespace {
@@ -30,36 +31,7 @@ class CountingDevice : public platform::RecordingDevice {
   Texture* lastRelease = nullptr;
 };
 
-// A w x h 24-bit BMP; pixel (x, y) counting from the top is colour(x, y).
-template <typename F>
-void writeBmp(const std::string& path, int w, int h, F colour) {
-  const int stride = (w * 3 + 3) & ~3;
-  std::vector<uint8_t> b(54 + size_t(stride) * h, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int k = 0; k < 4; ++k) b[at + k] = uint8_t(v >> (8 * k));
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, uint32_t(b.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, uint32_t(w));
-  put32(22, uint32_t(h));
-  b[26] = 1;
-  b[28] = 24;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint32_t c = colour(x, y);
-      uint8_t* p = &b[54 + size_t(h - 1 - y) * stride + x * 3];
-      p[0] = uint8_t(c);
-      p[1] = uint8_t(c >> 8);
-      p[2] = uint8_t(c >> 16);
-    }
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(b.data(), 1, b.size(), f);
-  std::fclose(f);
-}
+using testsupport::writeBmp;
 
 TEST(TextureLoad, FullMipChainHalvesDownToOnePixel) {
   const std::string dir = testsupport::makeTempDir("texture");

@@ -10,29 +10,21 @@
 #include "core/math.h"
 #include "platform/recording_device.h"
 #include "render/render.h"
+#include "tests/support/game_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-class WeaponsTest : public ::testing::Test {
+class WeaponsTest : public testsupport::RecordingGameTest {
  protected:
   void SetUp() override {
-    resetGameState();
-    setStartValues();
-    g.d3dDevice = createDevice(DeviceKind::Recording);
-    ASSERT_NE(asRecording(g.d3dDevice), nullptr);
-    createQuadBuffers();
+    RecordingGameTest::SetUp();
     g.gameMode = GameMode::Stage1;
     g.playerState = PlayerState::Playing;
     g.playerStateCounter = 10;
     g.playerX = 1.0f;
     g.playerY = -5.0f;
-  }
-  void TearDown() override {
-    releaseQuadBuffers();
-    destroyDevice(g.d3dDevice);
-    g.d3dDevice = nullptr;
   }
 };
 

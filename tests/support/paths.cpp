@@ -1,5 +1,6 @@
 #include "tests/support/paths.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -35,6 +36,17 @@ std::string makeTempDir(const std::string& tag) {
   if (!made) std::abort();
   tempDirs.dirs.emplace_back(made);
   return made;
+}
+
+std::vector<uint8_t> readBytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return bytes;
+  uint8_t buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+  std::fclose(f);
+  return bytes;
 }
 
 }  // namespace testsupport

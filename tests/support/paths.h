@@ -1,7 +1,9 @@
 // Where tests find the source tree, the build tree and the shared fixtures.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -11,5 +13,7 @@ std::string binaryDir();
 std::string fixturesDir();
 // A fresh empty folder under the system temp folder, removed at exit.
 std::string makeTempDir(const std::string& tag);
+// The whole file; empty when it cannot be read.
+std::vector<uint8_t> readBytes(const std::string& path);
 
 }  // namespace testsupport
