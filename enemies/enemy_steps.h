@@ -31,12 +31,22 @@ void enemyShotTests(int slot, float radius, const HitCircle* extra = nullptr, in
 // The kill: mark, score, count, free, sound, explosion, not hittable.
 void killSequence(int slot, int points, uint8_t* sound, float explosionSize);
 
-// The shared turn-away form of move mode 100 (LeaveMoveMode).
+// The shared turn-away form of move mode 100 (LeaveMoveMode): counts the
+// move counter, turns 20 frames toward the heading away from the field's
+// centre, then leaves; never hittable, never firing. The target heading and
+// the turn span are kept in enemyParamF<targetParam> and F<spanParam>
+// (0..9); the short form keeps them in F7 and F6.
 constexpr int LeaveMoveMode = 100;
 void leaveTurnAway(int slot, float turningSpeed, float leavingSpeed);
+void leaveTurnAway(int slot, float turningSpeed, float leavingSpeed, int targetParam,
+                   int spanParam);
 
 // gameMode + 2 x difficulty.
 int fireTier();
+// fireTier + 1 into *index when it lies in 0..7 (a pattern's table row,
+// tiers -1..6); false otherwise (tier 7 too): the pattern does nothing that
+// frame and its counter stands still.
+bool fireTierIndex(int* index);
 
 // True when the player is inside the strict box of half-size h around the
 // slot: a guarded pattern fires nothing then.
@@ -53,7 +63,11 @@ struct EnemyLook {
   bool texturedFlash = false;
   int blinkStartHp = 0;  // > 0: the normal draw is damageBlink with this startHp
 };
+// Draws under the world transform the caller has set.
 void drawEnemyModel(int slot, const MeshRecord& model, const EnemyLook& look);
+// SetTransform(WORLD, meshWorldMatrix(slot, sx, sy, sz)), then drawEnemyModel.
+void drawEnemy(int slot, const MeshRecord& model, const EnemyLook& look, float sx, float sy,
+               float sz);
 void hitFlash(int slot, const MeshRecord& model, bool textured);
 void damageBlink(int slot, const MeshRecord& model, int startHp);
 
@@ -66,3 +80,5 @@ void bossKillBonus(int slot, int points, bool paid, BulletClear clear);
 void bulletClearAll();
 // The last frame of a boss death: ring, the whole field freed, stage cleared.
 void bossDeathClear(int slot);
+// The same with an Explosion of explosionScale (> 0) right after the ring.
+void bossDeathClear(int slot, float explosionScale);
