@@ -1,0 +1,43 @@
+// Helpers shared by the boss bodies, mid-bosses and their parts: link guards,
+// world-matrix factors, the part kill and drawing on another slot's flash.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/device.h"
+#include "render/mesh_record.h"
+
+// A link read from an int parameter names a slot only when it lies in 0..39.
+bool isEnemySlot(int slot);
+// The linked slot's enemyType, or 0 for a link outside the table.
+int enemyTypeAt(int slot);
+
+// rand15 x (k / 32767), the factor rounded to float before the product.
+float randScaled(float k);
+// True when period != 0 and value % period == remainder (a zero period never fires).
+bool everyFrames(int value, int period, int remainder = 0);
+
+// Matrix factors in degrees, and the row-vector product (a acts first).
+platform::Matrix matScaling(float sx, float sy, float sz);
+platform::Matrix matTranslation(float x, float y, float z);
+platform::Matrix matRotX(float degrees);
+platform::Matrix matRotY(float degrees);
+platform::Matrix matRotZ(float degrees);
+platform::Matrix operator*(const platform::Matrix& a, const platform::Matrix& b);
+// RotationY x RotationZ x RotationX of the given angles / of a slot.
+platform::Matrix matRotYZX(float rotY, float rotZ, float rotX);
+platform::Matrix slotRotation(int slot);
+void setWorldTransform(const platform::Matrix& world);
+
+// The multiplier mark of a kill at the slot, by killMultiplier (2, 4, 6).
+void spawnKillMark(int slot);
+// A destroyed part: mark, score, sound, effect at (ex, ey, ez), slot freed and
+// not hittable, killMultiplier back to 1. No kill is counted.
+void partKill(int slot, int points, uint8_t* sound, int effectKind, float effectSize, float ex,
+              float ey, float ez);
+
+// The hit-flash rule driven by another slot's enemyHitFlash (0 normal or the
+// damage blink when blinkStartHp > 0, 100 the flash on this slot's own counter
+// and timer, other values not drawn).
+void drawOnFlashOf(int slot, int flashSlot, const MeshRecord& model, bool texturedFlash,
+                   int blinkStartHp = 0);

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "combat/combat.h"
+#include "core/allocators.h"
+#include "core/game_state.h"
+#include "core/math.h"
+#include "enemies/enemy_steps.h"
+#include "enemies/enemy_types.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+struct Shot {
+  int kind;
+  float heading, speed;
+};
+
+std::vector<Shot> liveBullets() {
+  std::vector<Shot> out;
+  for (int i = 0; i < kBulletSlots; ++i)
+    if (g.bulletKind[i] != 0) out.push_back({g.bulletKind[i], g.bulletHeading[i], g.bulletSpeed[i]});
+  return out;
+}
+
+int countEffects(int kind) {
+  int n = 0;
+  for (int i = 0; i < kEffectSlots; ++i) n += g.effectKind[i] == kind ? 1 : 0;
+  return n;
+}
+
+class MidBossTest : public testsupport::RecordingGameTest {
+ protected:
+  void SetUp() override {
+    RecordingGameTest::SetUp();
+    buildUprightMatrix();
+    g.scoreFactor = 1.0f;
+    g.killMultiplier = 1;
+    g.playerState = PlayerState::Playing;
+    g.playerX = 0.0f;
+    g.playerY = -6.0f;
+    seedRand15(7);
+  }
+  // The pod carrier in slot 0, run until its body timer reads t.
+  void podBossUntil(int t) {
+    spawnEnemyAt(0, EnemyType::PodMidBoss, 0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < t; ++i) passPodBoss();
+  }
+  void passPodBoss() {
+    runPodMidBoss(0);
+    for (int s = 1; s < kEnemySlots; ++s) {
+      if (g.enemyType[s] == EnemyType::PodMidBossPod) runPodMidBossPod(s);
+      if (g.enemyType[s] == EnemyType::PodMidBossCore) runPodMidBossCore(s);
+    }
+  }
+};
+
+TEST_F(MidBossTest, PodBossFirstFrameLinksPodsAndCore) {
+  podBossUntil(1);
+  EXPECT_EQ(g.enemyHp[0], 70000);
+  EXPECT_EQ(g.enemyParamI9[0], 1);
+  EXPECT_EQ(g.enemyParamI8[0], 2);
+  EXPECT_EQ(g.enemyParamI7[0], 3);
+  EXPECT_EQ(g.enemyParamI0[1], 0);
+  EXPECT_EQ(g.enemyParamI0[2], 1);
+  EXPECT_EQ(g.enemyParamI1[1], 0);
+  EXPECT_EQ(g.enemyParamI1[3], 0);
+  EXPECT_EQ(g.enemyType[3], EnemyType::PodMidBossCore);
+  EXPECT_FLOAT_EQ(g.enemyX[0], -11.9f);
+  EXPECT_FLOAT_EQ(g.enemyY[0], 5.0f);
+  EXPECT_FLOAT_EQ(g.enemyRotY[0], -60.0f);
+  // The pods ride on the body, 3.3 to each side in its turned frame.
+  EXPECT_NEAR(g.enemyY[1], 5.0f, 1e-4f);
+  EXPECT_NEAR(g.enemyY[2], 5.0f, 1e-4f);
+  EXPECT_NEAR(g.enemyX[1] + g.enemyX[2], 2.0f * g.enemyX[0], 1e-3f);
+}
+
+TEST_F(MidBossTest, PodBossEntersLevelThenStartsItsCycleAt150) {
+  podBossUntil(120);
+  EXPECT_NEAR(g.enemyX[0], 0.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(g.enemyRotY[0], 0.0f);
+  EXPECT_EQ(g.enemyMoveMode[0], 0);
+  EXPECT_EQ(g.enemyHittable[0], 0);
+  for (int i = 120; i < 150; ++i) passPodBoss();
+  EXPECT_EQ(g.enemyHittable[0], 1);
+  EXPECT_EQ(g.enemyHittable[1], 1);
+  EXPECT_EQ(g.enemyHittable[2], 1);
+  EXPECT_EQ(g.enemyMoveMode[0], 2);
+  // Frame 150 is the cycle's first frame: each pod gets 1 or 2, the core 1 to 3.
+  for (int pod : {1, 2}) {
+    EXPECT_GE(g.enemyAttackMode[pod], 1);
+    EXPECT_LE(g.enemyAttackMode[pod], 2);
+  }
+  EXPECT_GE(g.enemyAttackMode[3], 1);
+  EXPECT_LE(g.enemyAttackMode[3], 3);
+  // Patterns stop at cycle frame 500 (body timer 649); the cycle restarts at 650 (799).
+  for (int i = 150; i < 649; ++i) passPodBoss();
+  EXPECT_EQ(g.enemyAttackMode[1], 0);
+  EXPECT_EQ(g.enemyAttackMode[3], 0);
+  for (int i = 649; i < 799; ++i) passPodBoss();
+  EXPECT_EQ(g.enemyAttackMode[0], 1);
+  EXPECT_EQ(g.enemyAttackCounter[0], 0);
+}
+
+TEST_F(MidBossTest, PodDoubleFanFasterForTheSurvivor) {
+  struct Case {
+    bool partnerGone;
+    int period;
+    float speed;
+  } cases[] = {{false, 90, 0.055f}, {true, 55, 0.065f}};
+  for (const Case& c : cases) {
+    SetUp();
+    podBossUntil(1);
+    g.enemyRotZ[0] = 180.0f;
+    if (c.partnerGone) g.enemyType[2] = 0;
+    g.enemyAttackMode[1] = 1;
+    g.enemyAttackCounter[1] = c.period - 2;
+    runPodMidBossPod(1);
+    EXPECT_TRUE(liveBullets().empty());
+    runPodMidBossPod(1);
+    const std::vector<Shot> shots = liveBullets();
+    ASSERT_EQ(shots.size(), 14u);
+    const float aim = headingTo(g.enemyX[1], g.enemyY[1], g.playerX, g.playerY);
+    EXPECT_EQ(shots[0].kind, BulletKind::Pellet);
+    EXPECT_FLOAT_EQ(shots[0].heading, aim - 4.5f);
+    EXPECT_FLOAT_EQ(shots[1].heading, aim + 4.5f);
+    EXPECT_FLOAT_EQ(shots[12].heading, aim - 4.5f - 54.0f);
+    EXPECT_FLOAT_EQ(shots[0].speed, c.speed);
+  }
+}
+
+TEST_F(MidBossTest, CoreTurnsHardOnceBothPodsAreGone) {
+  podBossUntil(1);
+  g.enemyType[1] = 0;
+  g.enemyType[2] = 0;
+  g.enemyAttackMode[3] = 1;
+  g.enemyAttackCounter[3] = 5;  // (8 x 2 - 10) = 6: this frame fires with k = 2
+  runPodMidBossCore(3);
+  EXPECT_EQ(g.enemyAttackMode[3], 4);
+  const std::vector<Shot> shots = liveBullets();
+  ASSERT_EQ(shots.size(), 5u);
+  EXPECT_EQ(shots[0].kind, BulletKind::MediumBullet);
+  EXPECT_FLOAT_EQ(shots[0].speed, 0.09f);
+  EXPECT_FLOAT_EQ(shots[1].heading - shots[0].heading, 15.0f);
+  EXPECT_FLOAT_EQ(g.enemyRotZ[3], 80.0f);
+}
+
+TEST_F(MidBossTest, PodDeathScoresWithoutKillCountAndClearsBullets) {
+  podBossUntil(1);
+  spawnEnemyBullet(0.0f, 0.0f, 0.0f, 0.0f, 0.1f, BulletKind::Needle);
+  g.scoreFactor = 1.5f;
+  g.enemyHp[1] = 0;
+  g.killMultiplier = 4;  // as a power shot's hit would leave it
+  const int kills = g.killCount;
+  runPodMidBossPod(1);
+  EXPECT_EQ(g.enemyType[1], 0);
+  EXPECT_EQ(g.score, static_cast<int>(4.0f * 1.5f * 25130.0f));
+  EXPECT_EQ(g.killCount, kills);
+  EXPECT_EQ(g.sndExplosion3, 1);
+  EXPECT_EQ(g.killMultiplier, 1);
+  EXPECT_EQ(countEffects(EffectKind::MultiplierMark4), 1);
+  EXPECT_EQ(countEffects(EffectKind::MeshExplosion), 1);
+  EXPECT_TRUE(liveBullets().empty());
+  // The partner is the survivor from its next frame on.
+  runPodMidBossPod(2);
+  EXPECT_EQ(g.enemyParamI2[2], 1);
+}
+
+TEST_F(MidBossTest, PodBossDeathRunsItsSequenceThenFreesEverything) {
+  podBossUntil(200);
+  g.enemyHp[0] = -5;
+  const int kills = g.killCount;
+  passPodBoss();
+  EXPECT_EQ(g.enemyMoveMode[0], 4);
+  EXPECT_EQ(g.killCount, kills + 1);
+  EXPECT_EQ(g.score, 60000);
+  EXPECT_EQ(g.enemyAttackMode[0], 100);
+  EXPECT_EQ(g.enemyHittable[1], 0);
+  EXPECT_EQ(g.enemyAttackMode[3], 0);
+  for (int i = 1; i < 120; ++i) passPodBoss();
+  EXPECT_EQ(g.enemyType[0], 0);
+  EXPECT_EQ(g.enemyType[1], 0);
+  EXPECT_EQ(g.enemyType[2], 0);
+  EXPECT_EQ(g.enemyType[3], 0);
+  EXPECT_EQ(g.killCount, kills + 1);
+  EXPECT_EQ(g.sndExplosion4, 1);
+  EXPECT_EQ(countEffects(EffectKind::DeathRing), 1);
+}
+
+TEST_F(MidBossTest, PodBossTimesOutDownwardWithoutScore) {
+  podBossUntil(6000);
+  EXPECT_EQ(g.enemyMoveMode[0], 3);
+  EXPECT_EQ(g.enemyHittable[0], 0);
+  for (int i = 0; i < 200 && g.enemyType[0] != 0; ++i) passPodBoss();
+  EXPECT_EQ(g.enemyType[0], 0);
+  EXPECT_EQ(g.enemyType[1], 0);
+  EXPECT_EQ(g.enemyType[3], 0);
+  EXPECT_EQ(g.score, 0);
+}
+
+class RisingMidBossTest : public MidBossTest {
+ protected:
+  void spawnRiser() { spawnEnemyExAt(30, EnemyType::RisingMidBoss, 1, 1, 0.0f, 9.0f, 0.0f); }
+};
+
+TEST_F(RisingMidBossTest, RisesFromBelowIntoPlace) {
+  spawnRiser();
+  runRisingMidBoss(30);
+  EXPECT_EQ(g.enemyAttackMode[30], 0);
+  EXPECT_FLOAT_EQ(g.enemyY[30], -19.8f);
+  EXPECT_FLOAT_EQ(g.enemyZ[30], -5.0f);
+  for (int i = 1; i < 310; ++i) runRisingMidBoss(30);
+  EXPECT_NEAR(g.enemyY[30], 6.0f, 1e-3f);
+  EXPECT_NEAR(g.enemyZ[30], 0.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(g.enemyRotZ[30], 180.0f);
+  EXPECT_EQ(g.enemyMoveMode[30], 0);
+  EXPECT_EQ(g.enemyHittable[30], 0);
+  EXPECT_TRUE(liveBullets().empty());
+  for (int i = 310; i < 340; ++i) runRisingMidBoss(30);
+  EXPECT_EQ(g.enemyHittable[30], 1);
+  EXPECT_EQ(g.enemyMoveMode[30], 2);
+}
+
+TEST_F(RisingMidBossTest, FanGrowsWithDifficultyAndAnger) {
+  struct Case {
+    int difficulty, anger, period, count;
+    float speed;
+  } cases[] = {{-1, 0, 50, 5, 0.04f}, {0, 0, 40, 9, 0.08f}, {0, 3, 25, 15, 0.14f},
+               {1, 5, 5, 23, 0.22f}};
+  for (const Case& c : cases) {
+    SetUp();
+    spawnRiser();
+    g.difficulty = c.difficulty;
+    g.enemyTimer[30] = 400;
+    g.enemyHp[30] = 60000;
+    g.enemyMoveMode[30] = 0;
+    g.enemyAttackMode[30] = 1;
+    g.enemyAttackCounter[30] = c.period - 1;
+    g.enemyRotZ[30] = 180.0f;
+    g.bossAnger = c.anger;
+    runRisingMidBoss(30);
+    const std::vector<Shot> shots = liveBullets();
+    ASSERT_EQ(static_cast<int>(shots.size()), c.count) << c.difficulty << " " << c.anger;
+    const int gl = c.anger + 2 * c.difficulty;
+    EXPECT_FLOAT_EQ(shots[0].heading, 180.0f - 50.0f - 5.0f * static_cast<float>(gl));
+    EXPECT_FLOAT_EQ(shots[0].speed, c.speed);
+    EXPECT_EQ(shots[0].kind, BulletKind::LargeBullet);
+    EXPECT_FLOAT_EQ(shots[1].heading - shots[0].heading,
+                    static_cast<float>(10 * (gl + 10) / c.count));
+  }
+}
+
+TEST_F(RisingMidBossTest, HittableDropsOnEveryFiftiethFrameWhileAttacking) {
+  spawnRiser();
+  g.enemyTimer[30] = 398;
+  g.enemyMoveMode[30] = 0;
+  g.enemyAttackMode[30] = 1;
+  g.enemyHp[30] = 60000;
+  runRisingMidBoss(30);
+  EXPECT_EQ(g.enemyHittable[30], 1);
+  runRisingMidBoss(30);
+  EXPECT_EQ(g.enemyHittable[30], 0);
+}
+
+TEST_F(RisingMidBossTest, LeavesUpwardWhileABombRuns) {
+  spawnRiser();
+  g.enemyTimer[30] = 349;
+  g.enemyHp[30] = 60000;
+  g.enemyMoveMode[30] = 2;
+  g.enemyAttackMode[30] = 1;
+  g.enemyX[30] = 0.0f;
+  g.enemyY[30] = 6.0f;
+  g.bombActive = 1;
+  runRisingMidBoss(30);
+  EXPECT_EQ(g.enemyMoveMode[30], 100);
+  EXPECT_EQ(g.enemyAttackMode[30], 0);
+  EXPECT_EQ(g.enemyHittable[30], 0);
+  EXPECT_FLOAT_EQ(g.enemyY[30], 6.2f);
+  for (int i = 0; i < 40 && g.enemyType[30] != 0; ++i) runRisingMidBoss(30);
+  EXPECT_EQ(g.enemyType[30], 0);
+  EXPECT_EQ(g.score, 0);
+}
+
+TEST_F(RisingMidBossTest, DeathExplodesInTheFrameOfTheKill) {
+  spawnRiser();
+  g.enemyTimer[30] = 500;
+  g.enemyHp[30] = 0;
+  g.enemyMoveMode[30] = 2;
+  g.enemyAttackMode[30] = 1;
+  g.modeClock = 123;
+  g.scoreFactor = 0.75f;
+  runRisingMidBoss(30);
+  EXPECT_EQ(g.enemyType[30], 0);
+  EXPECT_EQ(g.killCount, 1);
+  EXPECT_EQ(g.modeClock, 10000);
+  EXPECT_EQ(g.score, 45000);
+  EXPECT_EQ(g.sndExplosion5, 1);
+  EXPECT_EQ(countEffects(EffectKind::Explosion), 1);
+  EXPECT_EQ(countEffects(EffectKind::DeathRing), 1);
+}
+
+TEST_F(RisingMidBossTest, AngerRisesEvery1200FramesUpToFive) {
+  spawnRiser();
+  g.enemyHp[30] = 60000;
+  runRisingMidBoss(30);
+  g.enemyMoveMode[30] = 0;
+  g.enemyAttackMode[30] = 0;
+  g.enemyTimer[30] = 1199;
+  runRisingMidBoss(30);
+  EXPECT_EQ(g.bossAnger, 1);
+  g.bossAnger = 5;
+  g.enemyTimer[30] = 7199;
+  runRisingMidBoss(30);
+  EXPECT_EQ(g.bossAnger, 5);
+}
+
+}  // namespace
