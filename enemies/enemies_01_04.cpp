@@ -105,9 +105,15 @@ void drawFighterShaded(int s) {
   if (model.mesh == nullptr || model.drawMesh == nullptr) return;
   const float z = g.enemyZ[s];
   const float f = z <= -9.0f ? 0.37f : 1.0f + 0.07f * z;
-  for (uint32_t i = 0; i < model.numMaterials && i < static_cast<uint32_t>(kMaterialScratch);
-       ++i) {
-    platform::Material& m = g.materialScratch[i];
+  // Only subsets with both a material and a texture entry; past the scratch
+  // table a frame-local entry stands in.
+  uint32_t n = model.numMaterials;
+  if (model.materials.size() < n) n = static_cast<uint32_t>(model.materials.size());
+  if (model.textures.size() < n) n = static_cast<uint32_t>(model.textures.size());
+  for (uint32_t i = 0; i < n; ++i) {
+    platform::Material spare;
+    platform::Material& m =
+        i < static_cast<uint32_t>(kMaterialScratch) ? g.materialScratch[i] : spare;
     m = model.materials[i];
     scaleRgb(m.diffuse, f);
     scaleRgb(m.ambient, f);
@@ -578,14 +584,13 @@ void drawPanels(int s, int owner) {
       {0.0f, 1.0f, 2.15f, 1.0f},
       {3.1415927f, -1.0f, 2.15f, -1.0f},
   };
-  platform::Matrix parent, m, t;
-  platform::matrixRotationY(&parent, g.enemyRotY[owner] * kDegToRad);
-  platform::matrixRotationZ(&t, g.enemyRotZ[owner] * kDegToRad);
-  platform::matrixMultiply(&parent, &parent, &t);
-  platform::matrixRotationX(&t, g.enemyRotX[owner] * kDegToRad);
-  platform::matrixMultiply(&parent, &parent, &t);
-  platform::matrixTranslation(&t, g.enemyX[owner], g.enemyY[owner], g.enemyZ[owner]);
-  platform::matrixMultiply(&parent, &parent, &t);
+  // Multiplied strictly left to right, the owner's factors one by one: the
+  // rounding of each product is part of the picture.
+  platform::Matrix ownerY, ownerZ, ownerX, ownerAt, m, t;
+  platform::matrixRotationY(&ownerY, g.enemyRotY[owner] * kDegToRad);
+  platform::matrixRotationZ(&ownerZ, g.enemyRotZ[owner] * kDegToRad);
+  platform::matrixRotationX(&ownerX, g.enemyRotX[owner] * kDegToRad);
+  platform::matrixTranslation(&ownerAt, g.enemyX[owner], g.enemyY[owner], g.enemyZ[owner]);
   for (const PanelPose& pose : kPoses) {
     platform::matrixScaling(&t, 0.5f, 0.55f, 1.3f);
     platform::matrixMultiply(&m, &uprightMatrix, &t);
@@ -595,7 +600,10 @@ void drawPanels(int s, int owner) {
     platform::matrixMultiply(&m, &m, &t);
     platform::matrixTranslation(&t, pose.x, g.enemyParamF0[s], pose.zSign * g.enemyParamF1[s]);
     platform::matrixMultiply(&m, &m, &t);
-    platform::matrixMultiply(&m, &m, &parent);
+    platform::matrixMultiply(&m, &m, &ownerY);
+    platform::matrixMultiply(&m, &m, &ownerZ);
+    platform::matrixMultiply(&m, &m, &ownerX);
+    platform::matrixMultiply(&m, &m, &ownerAt);
     g.d3dDevice->setTransform(platform::D3DTS_WORLD, m);
     renderMeshEx(model, nullptr, true);
   }

@@ -12,6 +12,7 @@
 #include "enemies/enemies.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_types.h"
+#include "platform/d3dx.h"
 #include "tests/support/draws.h"
 #include "tests/support/game_fixture.h"
 
@@ -327,6 +328,23 @@ TEST_F(EnemiesTest, FighterShadesItsMaterialsByDepth) {
   }
 }
 
+TEST_F(EnemiesTest, FighterShadingDrawsEverySubsetOfALargeModel) {
+  // More materials than the scratch table holds, and a record whose texture
+  // list is shorter than its material count: every subset with both is drawn.
+  platform::Mesh mesh;
+  fakeModel(g.meshEnemy1, mesh, kMaterialScratch + 2);
+  place(2, EnemyType::Fighter, 0, 0, 0.0f, 0.0f, -5.0f);
+  rec->clearCalls();
+  frames(1);
+  EXPECT_EQ(testsupport::drawsOf(rec->calls(), platform::CallOp::DrawSubset).size(),
+            static_cast<size_t>(kMaterialScratch + 2));
+
+  g.meshEnemy1.textures.resize(3);
+  rec->clearCalls();
+  frames(1);
+  EXPECT_EQ(testsupport::drawsOf(rec->calls(), platform::CallOp::DrawSubset).size(), 3u);
+}
+
 // ---- HoverTurretShip --------------------------------------------------------------
 
 TEST_F(EnemiesTest, HoverShipDropsToThePlayerAndBobs) {
@@ -623,6 +641,76 @@ TEST_F(EnemiesTest, RingSpinnerWarpsInStaysAndWarpsOut) {
   EXPECT_EQ(g.enemyHittable[l], 0);
   frames(1);
   EXPECT_EQ(g.enemyType[l], 0);
+}
+
+
+TEST_F(EnemiesTest, PanelWorldMatricesMultiplyLeftToRight) {
+  platform::Mesh mesh;
+  fakeModel(g.meshEnemy4Part1, mesh);
+  buildUprightMatrix();
+  const int owner = place(3, EnemyType::PanelGunship, 0, 0, 1.3f, 2.1f, -0.7f);
+  g.enemyRotY[owner] = 13.0f;
+  g.enemyRotZ[owner] = 37.0f;
+  g.enemyRotX[owner] = 7.0f;
+  const int p = place(4, EnemyType::PanelGunshipPanels, 0, 0, 0.0f, 0.0f);
+  g.enemyTimer[p] = 5;
+  g.enemyRotX[p] = -57.0f;
+  g.enemyParamF0[p] = 0.37f;
+  g.enemyParamF1[p] = 0.93f;
+  g.enemyParamI0[p] = owner;
+  rec->clearCalls();
+  runPanelGunshipPanels(p);
+  const auto draws = testsupport::drawsOf(rec->calls(), platform::CallOp::DrawSubset);
+  ASSERT_EQ(draws.size(), 4u);
+  const float rotY[4] = {0.0f, 3.1415927f, 0.0f, 3.1415927f};
+  const float fold[4] = {1.0f, -1.0f, 1.0f, -1.0f};
+  const float px[4] = {-2.15f, -2.15f, 2.15f, 2.15f};
+  for (int k = 0; k < 4; ++k) {
+    platform::Matrix m, t;
+    platform::matrixScaling(&t, 0.5f, 0.55f, 1.3f);
+    platform::matrixMultiply(&m, &uprightMatrix, &t);
+    platform::matrixRotationY(&t, rotY[k]);
+    platform::matrixMultiply(&m, &m, &t);
+    platform::matrixRotationX(&t, fold[k] * -57.0f * kDegToRad);
+    platform::matrixMultiply(&m, &m, &t);
+    platform::matrixTranslation(&t, px[k], 0.37f, fold[k] * 0.93f);
+    platform::matrixMultiply(&m, &m, &t);
+    platform::matrixRotationY(&t, 13.0f * kDegToRad);
+    platform::matrixMultiply(&m, &m, &t);
+    platform::matrixRotationZ(&t, 37.0f * kDegToRad);
+    platform::matrixMultiply(&m, &m, &t);
+    platform::matrixRotationX(&t, 7.0f * kDegToRad);
+    platform::matrixMultiply(&m, &m, &t);
+    platform::matrixTranslation(&t, 1.3f, 2.1f, -0.7f);
+    platform::matrixMultiply(&m, &m, &t);
+    for (int i = 0; i < 16; ++i)
+      EXPECT_EQ(draws[k].world.m[i / 4][i % 4], m.m[i / 4][i % 4]) << "panel " << k << " " << i;
+  }
+}
+
+
+TEST_F(EnemiesTest, ScriptsOfNoLengthStayOnTheField) {
+  // A half loop of no frames and a glide of no frames would divide by zero.
+  struct Case {
+    int type, move;
+    float f0, f1, f2, f3;
+  } cases[] = {
+      {EnemyType::Fighter, 3, 0.0f, 0.1f, 5.0f, 0.0f},
+      {EnemyType::SprayGunner, 1, 2.0f, 3.0f, 0.0f, 10.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    SetUp();
+    const int s = place(6, c.type, c.move, 0, 1.0f, 1.0f, -2.0f);
+    setEnemyParams(s, c.f0, c.f1, c.f2, c.f3, 0.05f, 0, 0, 0, 0, 0);
+    for (int i = 0; i < 30; ++i) {
+      frames(1);
+      ASSERT_TRUE(std::isfinite(g.enemyX[s]) && std::isfinite(g.enemyY[s]) &&
+                  std::isfinite(g.enemyZ[s]) && std::isfinite(g.enemyRotX[s]))
+          << i;
+    }
+    EXPECT_EQ(g.enemyType[s], c.type);
+  }
 }
 
 }  // namespace
