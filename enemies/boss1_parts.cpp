@@ -18,16 +18,16 @@ struct PartLook {
   int hp;
   float radius;
   int points;
-  int blinkStartHp;
+  int blinkStartHp;  // damageBlink's startHp: it blinks below half of it
 };
 constexpr PartLook kArmBase{3.8f, 5.5f, 2.5f, 0, 1.2f, 0, 0};
-constexpr PartLook kArm{2.3f, 2.5f, 0.5f, 15000, 1.0f, 12060, 7500};
+constexpr PartLook kArm{2.3f, 2.5f, 0.5f, 15000, 1.0f, 12060, 15000};
 constexpr float kArmPivotRadius = 0.4f;
-constexpr PartLook kHatch{2.3f, 2.5f, 3.0f, 5000, 1.2f, 15060, 2500};
+constexpr PartLook kHatch{2.3f, 2.5f, 3.0f, 5000, 1.2f, 15060, 5000};
 constexpr PartLook kHatchLeaf{1.3f, 1.0f, 1.5f, 0, 1.2f, 0, 0};
-constexpr PartLook kArmTurret{0.5f, 0.5f, 0.8f, 17000, 0.5f, 10560, 8500};
-constexpr PartLook kBigTurret{1.0f, 0.8f, 1.3f, 25000, 0.8f, 15060, 12500};
-constexpr PartLook kCover{1.0f, 0.6f, 0.8f, 4000, 0.5f, 22560, 2000};
+constexpr PartLook kArmTurret{0.5f, 0.5f, 0.8f, 17000, 0.5f, 10560, 17000};
+constexpr PartLook kBigTurret{1.0f, 0.8f, 1.3f, 25000, 0.8f, 15060, 25000};
+constexpr PartLook kCover{1.0f, 0.6f, 0.8f, 4000, 0.5f, 22560, 4000};
 constexpr PartLook kMissile{1.3f, 0.5f, 0.5f, 100, 0.7f, 350, 0};
 
 bool isSide1(int slot) { return g.enemyParamI0[slot] == 1; }
@@ -295,25 +295,30 @@ void runBoss1HomingMissile(int slot) {
   // Body and flames share one flash, drawn from the loaded meshes.
   const int flash = g.enemyHitFlash[slot];
   if (flash != 0 && flash != 100) return;
-  const bool tinted = flash == 100 && g.enemyTimer[slot] % 2 == 0;
   if (flash == 100) ++g.enemyHitFlashCounter[slot];
+  const bool tinted = g.enemyTimer[slot] % 2 == 0;
   const platform::Matrix own = slotRotation(slot) * matTranslation(*x, *y, g.enemyZ[slot]);
-  const auto drawModel = [tinted](const MeshRecord& model) {
-    if (!tinted) {
+  const auto drawModel = [flash, tinted](const MeshRecord& model) {
+    if (flash == 0) {
       renderMeshEx(model, nullptr, true);
       return;
     }
-    const uint32_t n = model.numMaterials < kMaterialScratch ? model.numMaterials : kMaterialScratch;
-    for (uint32_t i = 0; i < n; ++i) {
-      platform::Material m = model.materials[i];
+    if (!model.mesh) return;
+    platform::Device* dev = g.d3dDevice;
+    for (uint32_t i = 0; i < model.numMaterials; ++i) {
+      platform::Material spare;
+      platform::Material& m =
+          i < static_cast<uint32_t>(kMaterialScratch) ? g.materialScratch[i] : spare;
+      m = model.materials[i];
       for (platform::ColorValue* c : {&m.diffuse, &m.ambient, &m.specular, &m.emissive}) {
         c->r = 1.0f;
         c->g *= 0.5f;
         c->b *= 0.5f;
       }
-      g.materialScratch[i] = m;
+      dev->setTexture(0, model.textures[i]);
+      dev->setMaterial(tinted ? m : model.materials[i]);
+      dev->drawSubset(model.mesh, i);
     }
-    if (model.numMaterials <= kMaterialScratch) renderMeshEx(model, g.materialScratch, true);
   };
   setWorldTransform(partStart(kMissile) * own);
   drawModel(g.meshBoss1Part6);
@@ -482,8 +487,10 @@ void runBoss1ArmTurret(int slot) {
     g.enemyParamI9[slot] = first;
     const int second = spawnEnemy(EnemyType::Boss1TurretCover, 0.0f, 0.0f, 0.0f);
     g.enemyParamI8[slot] = second;
-    for (int half : {first, second}) {
-      g.enemyParamI2[half] = half == first ? 0 : 1;
+    const int halves[2] = {first, second};
+    for (int h = 0; h < 2; ++h) {
+      const int half = halves[h];
+      g.enemyParamI2[half] = h;
       g.enemyParamI0[half] = g.enemyParamI0[slot];
       g.enemyParamI1[half] = g.enemyParamI1[slot];
       g.enemyParamI3[half] = first;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "combat/combat.h"
@@ -285,6 +286,106 @@ TEST_F(Boss1Test, FightThroughEveryPatternThenTimeOutClearsTheStage) {
   EXPECT_EQ(g.enemyType[0], 0);
   EXPECT_EQ(g.modeClock, StageClearClock);
   EXPECT_EQ(g.score, scoreBefore);
+}
+
+
+// The colour of the material in force at the first subset drawn.
+float firstDrawRed(const std::vector<platform::RecordedCall>& calls) {
+  float red = -1.0f;
+  for (const platform::RecordedCall& c : calls) {
+    if (c.op == platform::CallOp::SetMaterial) red = c.material.diffuse.r;
+    if (c.op == platform::CallOp::DrawSubset) return red;
+  }
+  return -2.0f;
+}
+
+// Each destructible part blinks below half its starting hit points.
+TEST_F(Boss1Test, DamagedPartsBlinkBelowHalfTheirStartingHitPoints) {
+  struct Case {
+    const char* name;
+    int startHp;
+    MeshRecord* model;
+    void (*run)(int);
+    int (*slotOf)();
+  } cases[] = {
+      {"arm", 15000, &g.meshBoss1Part2, runBoss1Arm, [] { return 3; }},
+      {"hatch", 5000, &g.meshBoss1Part3, runBoss1Hatch, [] { return 5; }},
+      {"arm turret", 17000, &g.meshTurret[4], runBoss1ArmTurret, [] { return 6; }},
+      {"big turret", 25000, &g.meshTurret[3], runBoss1BigTurret, [] { return 8; }},
+      {"cover", 4000, &g.meshCoverHalf, runBoss1TurretCover, [] { return g.enemyParamI9[6]; }},
+  };
+  for (const Case& c : cases) {
+    for (int below : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (below ? " below half" : " at half"));
+      SetUp();
+      platform::Mesh mesh;
+      fakeModel(*c.model, mesh);
+      spawnBoss(1);
+      const int slot = c.slotOf();
+      g.enemyHp[slot] = c.startHp / 2 - below;
+      g.enemyHitFlash[slot] = 0;
+      g.enemyTimer[slot] = 24;  // the blink frame of the 25-frame period
+      rec->clearCalls();
+      c.run(slot);
+      EXPECT_FLOAT_EQ(firstDrawRed(rec->calls()), below ? 1.0f : 0.0f);
+    }
+  }
+}
+
+// The missile's flash is the textured flash on the loaded mesh: texture, then
+// the tinted material on even frames or the plain one on odd frames.
+TEST_F(Boss1Test, MissileFlashTintsTheLoadedMeshOnEvenFrames) {
+  platform::Mesh body, flame, bodyCopy, flameCopy;
+  fakeModel(g.meshBoss1Part6, body);
+  fakeModel(g.meshBoss1Part5, flame);
+  g.meshBoss1Part6.drawMesh = &bodyCopy;
+  g.meshBoss1Part5.drawMesh = &flameCopy;
+  platform::Texture picture;
+  g.meshBoss1Part6.textures[0] = &picture;
+  g.meshBoss1Part6.materials[0].diffuse = {0.5f, 0.8f, 0.4f, 1.0f};
+  const int m = spawnEnemyEx(EnemyType::Boss1HomingMissile, 1, 0, 0.0f, 0.0f, 0.0f);
+  setEnemyParams(m, 80.0f, 0.1f, 180.0f, 2.0f, 200.0f, 0.005f, 0.8f, 0.0f, 0.0f, 0.0f);
+  runBoss1HomingMissile(m);
+  for (int f = 2; f <= 6; ++f) {
+    SCOPED_TRACE(f);
+    if (f == 2) {
+      g.enemyHitFlash[m] = 100;
+      g.enemyHitFlashCounter[m] = 0;
+    }
+    rec->clearCalls();
+    runBoss1HomingMissile(m);
+    std::vector<platform::RecordedCall> calls;
+    for (const platform::RecordedCall& c : rec->calls())
+      if (c.op == platform::CallOp::SetTexture || c.op == platform::CallOp::SetMaterial ||
+          c.op == platform::CallOp::DrawSubset)
+        calls.push_back(c);
+    ASSERT_EQ(calls.size(), 9u);  // body and two flames
+    EXPECT_EQ(calls[0].op, platform::CallOp::SetTexture);
+    EXPECT_EQ(calls[0].object, &picture);
+    EXPECT_EQ(calls[1].op, platform::CallOp::SetMaterial);
+    const bool even = f % 2 == 0;
+    EXPECT_FLOAT_EQ(calls[1].material.diffuse.r, even ? 1.0f : 0.5f);
+    EXPECT_FLOAT_EQ(calls[1].material.diffuse.g, even ? 0.4f : 0.8f);
+    EXPECT_EQ(calls[2].object, &body);
+    EXPECT_EQ(calls[5].object, &flame);
+    EXPECT_EQ(calls[8].object, &flame);
+    EXPECT_EQ(g.enemyHitFlash[m], f < 6 ? 100 : 0);
+  }
+}
+
+// With the table full both halves land in slot 39, which keeps the second
+// half's values, as the writes come in that order.
+TEST_F(Boss1Test, ArmTurretInAFullTableLinksBothHalvesToSlot39) {
+  for (int s = 0; s < kEnemySlots; ++s) spawnEnemyAt(s, EnemyType::Boss1HatchPlate, 0, 0, 0);
+  spawnEnemyAt(6, EnemyType::Boss1ArmTurret, 0.0f, 0.0f, 0.0f);
+  g.enemyParamI0[6] = 1;
+  runBoss1ArmTurret(6);
+  EXPECT_EQ(g.enemyParamI9[6], 39);
+  EXPECT_EQ(g.enemyParamI8[6], 39);
+  EXPECT_EQ(g.enemyParamI2[39], 1);
+  EXPECT_EQ(g.enemyParamI3[39], 39);
+  EXPECT_EQ(g.enemyParamI4[39], 6);
+  EXPECT_EQ(g.enemyParamI0[39], 1);
 }
 
 }  // namespace
