@@ -445,9 +445,12 @@ void drawDoorHalf(const MeshRecord& look, platform::Mesh* subsets, int flash, in
       m.emissive = flashTint(m.emissive);
       dev->setTexture(0, nullptr);
       dev->setMaterial(m);
-    } else {
+    } else if (flash == 100) {
       dev->setTexture(0, look.textures[i]);
       dev->setMaterial(look.materials[i]);
+    } else {
+      dev->setMaterial(look.materials[i]);
+      dev->setTexture(0, look.textures[i]);
     }
     dev->drawSubset(subsets, i);
   }

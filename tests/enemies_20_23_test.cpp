@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/allocators.h"
@@ -496,6 +497,64 @@ TEST_F(Enemies20to23Test, DoorHalvesDrawOnTheCarrierWithItsFlash) {
     ASSERT_NE(last, nullptr);
     EXPECT_FLOAT_EQ(last->diffuse.r, c.tinted ? 1.0f : 0.2f);
     EXPECT_FLOAT_EQ(last->diffuse.g, c.tinted ? 0.2f : 0.4f);
+  }
+}
+
+
+// Normal halves draw as any model does (material, then texture); flash frames
+// set the texture first, tinted or not.
+TEST_F(Enemies20to23Test, DoorHalvesSetMaterialAndTextureInTheDrawOrder) {
+  platform::Mesh part1, part2;
+  fakeModel(g.meshEnemy23Part1, part1, 2);
+  fakeModel(g.meshEnemy23Part2, part2, 1);
+  g.enemyType[3] = EnemyType::DoorCarrier;
+  g.enemyType[5] = EnemyType::DoorCarrierDoors;
+  g.enemyParamI1[5] = 3;
+  struct Case {
+    int flash;
+    int timerBefore;
+    const char* ops;
+  } cases[] = {
+      {0, 1, "TMXDMXDTMXDMXD"},
+      {100, 1, "TXMDXMDTXMDXMD"},  // even door frame: tinted
+      {100, 2, "TXMDXMDTXMDXMD"},  // odd door frame: plain look, flash order
+  };
+  for (const Case& c : cases) {
+    g.enemyHitFlash[3] = c.flash;
+    g.enemyTimer[5] = c.timerBefore;
+    rec->clearCalls();
+    runDoorCarrierDoors(5);
+    std::string ops;
+    for (const auto& call : rec->calls()) {
+      switch (call.op) {
+        case platform::CallOp::SetTransform: ops += 'T'; break;
+        case platform::CallOp::SetMaterial: ops += 'M'; break;
+        case platform::CallOp::SetTexture: ops += 'X'; break;
+        case platform::CallOp::DrawSubset: ops += 'D'; break;
+        default: break;
+      }
+    }
+    EXPECT_EQ(ops, c.ops) << c.flash << " " << c.timerBefore;
+  }
+}
+
+// Slot links are plain numbers: a broken one must never index outside the table.
+TEST_F(Enemies20to23Test, BrokenSlotLinksStayInsideTheTable) {
+  for (const int link : {-1, kEnemySlots, 1 << 30}) {
+    SetUp();
+    g.enemyType[5] = EnemyType::DoorCarrierDoors;
+    g.enemyParamI1[5] = link;
+    runDoorCarrierDoors(5);
+    EXPECT_EQ(g.enemyType[5], 0) << link;
+
+    const int s = spawnEnemyExAt(7, EnemyType::DoorCarrier, 1, 0, 0.0f, 4.0f, 0.0f);
+    runDoorCarrier(s);
+    g.enemyParamI9[s] = link;
+    runDoorCarrier(s);  // attack 0 commands the doors
+    g.enemyMoveMode[s] = LeaveMoveMode;
+    g.enemyMoveCounter[s] = 0;
+    runDoorCarrier(s);
+    EXPECT_EQ(g.enemyType[s], EnemyType::DoorCarrier) << link;
   }
 }
 

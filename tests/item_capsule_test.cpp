@@ -264,4 +264,30 @@ TEST_F(ItemCapsuleTest, CapsuleAndLetterDrawAndBonusDoesNot) {
   EXPECT_EQ(rec->calls().back().b, 1u);
 }
 
+TEST_F(ItemCapsuleTest, BonusAtTheTopOfTheScoreRangeStopsThere) {
+  g.score = 2147480000;
+  g.shotPower = 2;
+  g.playerX = 2.0f;
+  g.playerY = 3.0f;
+  runItemCapsule(capsule(1, 2.0f, 3.0f));
+  EXPECT_EQ(g.score, 2147483647);
+}
+
+TEST_F(ItemCapsuleTest, LetterIndexOutsideTheSetDrawsNoLetter) {
+  platform::Mesh capsuleMesh, letterMesh;
+  fakeModel(g.meshItemCapsule, capsuleMesh, 1);
+  fakeModel(g.meshItemLetter[0], letterMesh, 1);
+  const int s = capsule(1, 1.0f, 2.0f);
+  runItemCapsule(s);
+  for (const int letter : {-1, 3, 1 << 30}) {
+    g.enemyParamI9[s] = letter;
+    rec->clearCalls();
+    runItemCapsule(s);
+    std::vector<const void*> drawn;
+    for (const auto& c : rec->calls())
+      if (c.op == platform::CallOp::DrawSubset) drawn.push_back(c.object);
+    EXPECT_EQ(drawn, (std::vector<const void*>{&capsuleMesh})) << letter;
+  }
+}
+
 }  // namespace
