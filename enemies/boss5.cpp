@@ -312,12 +312,9 @@ void movement(int slot) {
 }
 
 void draw(int slot) {
-  using namespace platform;
-  Matrix m, t;
-  matrixScaling(&t, kDrawScale, kDrawScale, kDrawScale);
-  matrixMultiply(&m, &uprightMatrix, &t);
+  platform::Matrix m = uprightMatrix * matScaling(kDrawScale, kDrawScale, kDrawScale);
   boss5ApplyBodyFrame(&m);
-  g.d3dDevice->setTransform(D3DTS_WORLD, m);
+  setWorldTransform(m);
   drawEnemyModel(slot, g.meshBoss5, EnemyLook{});
 }
 
@@ -338,24 +335,12 @@ float boss5PoseTurn(float current, float target, float span) {
 }
 
 void boss5ApplyBodyFrame(platform::Matrix* out) {
-  using namespace platform;
-  Matrix r;
-  matrixRotationY(&r, (g.enemyParamF8[0] + g.enemyRotY[0]) * kDegToRad);
-  matrixMultiply(out, out, &r);
-  matrixRotationZ(&r, (g.enemyParamF9[0] + g.enemyRotZ[0]) * kDegToRad);
-  matrixMultiply(out, out, &r);
-  matrixRotationX(&r, (g.enemyParamF7[0] + g.enemyRotX[0]) * kDegToRad);
-  matrixMultiply(out, out, &r);
-  matrixTranslation(&r, g.enemyX[0], g.enemyY[0], g.enemyZ[0]);
-  matrixMultiply(out, out, &r);
+  *out = *out * matRotY(g.enemyParamF8[0] + g.enemyRotY[0]) *
+         matRotZ(g.enemyParamF9[0] + g.enemyRotZ[0]) * matRotX(g.enemyParamF7[0] + g.enemyRotX[0]) *
+         matTranslation(g.enemyX[0], g.enemyY[0], g.enemyZ[0]);
 }
 
 void boss5RigDraw(int slot, const MeshRecord& model) { drawOnFlashOf(slot, 0, model, false); }
-
-float boss5Rand(float factor) {
-  const float r = static_cast<float>(rand15());
-  return r * factor;
-}
 
 void runBoss5Body(int slot) {
   g.enemyBombImmune[slot] = 0;

@@ -24,10 +24,6 @@ void boss5ApplyBodyFrame(platform::Matrix* m);
 // its own flash counter.
 void boss5RigDraw(int slot, const MeshRecord& model);
 
-// rand15 x (k / 32767), the factor a single-precision constant.
-float boss5Rand(float factor);
-constexpr float boss5Factor(double k) { return static_cast<float>(k / 32767.0); }
-
 // The body's attack mode (patterns, transitions, death).
 void runBoss5Pattern(int slot);
 // base + ftol(rand15 x (6 / 32767)).

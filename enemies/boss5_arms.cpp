@@ -6,9 +6,9 @@
 #include "core/game_state.h"
 #include "core/math.h"
 #include "enemies/boss5.h"
+#include "enemies/boss_common.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_types.h"
-#include "platform/d3dx.h"
 
 namespace {
 
@@ -108,27 +108,10 @@ float sided(const SidedPose& p, int side) { return side == 0 ? p.target0 : p.tar
 int sideOf(int arm) { return arm >= 0 ? g.enemyParamI0[arm] : 0; }
 int armPose(int arm) { return arm >= 0 ? g.enemyMoveMode[arm] : 0; }
 
-void mul(Matrix* m, const Matrix& r) { platform::matrixMultiply(m, m, &r); }
-void rotY(Matrix* m, float degrees) {
-  Matrix r;
-  platform::matrixRotationY(&r, degrees * kDegToRad);
-  mul(m, r);
-}
-void rotZ(Matrix* m, float degrees) {
-  Matrix r;
-  platform::matrixRotationZ(&r, degrees * kDegToRad);
-  mul(m, r);
-}
-void rotX(Matrix* m, float degrees) {
-  Matrix r;
-  platform::matrixRotationX(&r, degrees * kDegToRad);
-  mul(m, r);
-}
-void translate(Matrix* m, float x, float y, float z) {
-  Matrix r;
-  platform::matrixTranslation(&r, x, y, z);
-  mul(m, r);
-}
+void rotY(Matrix* m, float degrees) { *m = *m * matRotY(degrees); }
+void rotZ(Matrix* m, float degrees) { *m = *m * matRotZ(degrees); }
+void rotX(Matrix* m, float degrees) { *m = *m * matRotX(degrees); }
+void translate(Matrix* m, float x, float y, float z) { *m = *m * matTranslation(x, y, z); }
 
 // The frames multiply onto m factor by factor, in the drawing's order.
 void applyArm(Matrix* m, int arm, int side) {
@@ -161,15 +144,10 @@ void applyHand(Matrix* m, int hand, int rod, int arm, int side) {
 }
 
 // uprightMatrix x Scaling, the start of every rig part's world matrix.
-Matrix scaled(float sx, float sy, float sz) {
-  Matrix m, s;
-  platform::matrixScaling(&s, sx, sy, sz);
-  platform::matrixMultiply(&m, &uprightMatrix, &s);
-  return m;
-}
+Matrix scaled(float sx, float sy, float sz) { return uprightMatrix * matScaling(sx, sy, sz); }
 
 void drawWith(int slot, const Matrix& world, const MeshRecord& model) {
-  g.d3dDevice->setTransform(platform::D3DTS_WORLD, world);
+  setWorldTransform(world);
   boss5RigDraw(slot, model);
 }
 

@@ -4,6 +4,7 @@
 #include "core/game_state.h"
 #include "core/math.h"
 #include "enemies/boss5.h"
+#include "enemies/boss_common.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_types.h"
 #include "platform/d3dx.h"
@@ -11,9 +12,6 @@
 namespace {
 
 using platform::Matrix;
-
-// c a multiple of period; a period below 1 (a difficulty outside -1..1) never fires.
-bool every(int c, int period) { return period >= 1 && c % period == 0; }
 
 // ---- Hand attacks --------------------------------------------------------------
 
@@ -31,9 +29,9 @@ void bullet(const Hand& h, float heading, float speed, int kind) {
 }
 
 void chargeParticle(const Hand& h) {
-  const float z0 = 2.0f - boss5Rand(boss5Factor(3.0));
-  const float y0 = 2.0f - boss5Rand(boss5Factor(4.0));
-  const float x0 = 2.0f - boss5Rand(boss5Factor(4.0));
+  const float z0 = 2.0f - randScaled(3.0f);
+  const float y0 = 2.0f - randScaled(4.0f);
+  const float x0 = 2.0f - randScaled(4.0f);
   spawnEffectFull(EffectKind::ChargeParticle, 0.0f, x0, y0, z0, 0.0f, 0.0f, h.x, h.y, h.z, 0.5f,
                   15.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
 }
@@ -47,13 +45,13 @@ void charge(const Hand& h, int until) {
 // speed = base + R(0..speedK), heading = R(0..headingK), drawn in that order.
 void randomBullet(const Hand& h, float headingBase, float headingK, float speedBase,
                   float speedK, int kind) {
-  const float speed = speedBase + boss5Rand(boss5Factor(speedK));
-  const float heading = headingBase + boss5Rand(boss5Factor(headingK));
+  const float speed = speedBase + randScaled(speedK);
+  const float heading = headingBase + randScaled(headingK);
   bullet(h, heading, speed, kind);
 }
 
 void spinningBurst(const Hand& h, int count) {
-  for (int i = 0; i < count; ++i) randomBullet(h, 0.0f, 360.0, 0.03f, 0.045, BulletKind::SpinningBullet);
+  for (int i = 0; i < count; ++i) randomBullet(h, 0.0f, 360.0f, 0.03f, 0.045f, BulletKind::SpinningBullet);
 }
 
 void handMode(const Hand& h, int mode) {
@@ -66,7 +64,7 @@ void handMode(const Hand& h, int mode) {
                           0.0f, 0.0f, BulletKind::SoftOrbShot);
       break;
     case 2:
-      if (every(c, 5 * (6 - d)))
+      if (everyFrames(c, 5 * (6 - d)))
         for (int i = 0; i <= 2 * d + 5; ++i) {
           const float spread = static_cast<float>(i * (10 - 2 * d));
           bullet(h, h.a + spread, 0.05f, BulletKind::Needle);
@@ -120,11 +118,11 @@ void handMode(const Hand& h, int mode) {
       break;
     case 9:
       for (int i = 0; i < 2 * d + 5; ++i) {
-        randomBullet(h, h.a - 9.5f + 7.5f * df, 19.0, 0.06f, 0.1, BulletKind::LargeBullet);
-        const float s1 = 0.03f + boss5Rand(boss5Factor(0.03));
-        const float h1 = h.a - 10.0f - boss5Rand(boss5Factor(160.0));
+        randomBullet(h, h.a - 9.5f + 7.5f * df, 19.0f, 0.06f, 0.1f, BulletKind::LargeBullet);
+        const float s1 = 0.03f + randScaled(0.03f);
+        const float h1 = h.a - 10.0f - randScaled(160.0f);
         bullet(h, h1, s1, BulletKind::Pellet);
-        randomBullet(h, h.a + 10.0f, 160.0, 0.03f, 0.03, BulletKind::Pellet);
+        randomBullet(h, h.a + 10.0f, 160.0f, 0.03f, 0.03f, BulletKind::Pellet);
       }
       break;
     case 10:
@@ -137,24 +135,24 @@ void handMode(const Hand& h, int mode) {
       }
       break;
     case 11:
-      if (every(c, 3 - d)) randomBullet(h, h.a - 90.0f, 180.0, 0.03f, 0.05, BulletKind::DartA);
+      if (everyFrames(c, 3 - d)) randomBullet(h, h.a - 90.0f, 180.0f, 0.03f, 0.05f, BulletKind::DartA);
       break;
     case 12:
       if (c % 3 == 0) g.sndExplosion6 = 1;
       for (int k = 0; k < 2; ++k) {
-        const float by = h.y - 0.3f * static_cast<float>(c) - boss5Rand(boss5Factor(2.0));
+        const float by = h.y - 0.3f * static_cast<float>(c) - randScaled(2.0f);
         const float bx = h.x - 1.2f - df +
-                         boss5Rand(static_cast<float>(24 + 20 * d) / 32767.0f) * 0.1f;
+                         randScaled(static_cast<float>(24 + 20 * d)) * 0.1f;
         spawnEnemyBullet(bx, by, 0.0f, 2.0f, 0.0f, BulletKind::SmallBlast);
       }
       break;
     case 13:
       charge(h, 50);
-      if (c >= 80 && every(c, 20 * (5 - d)))
+      if (c >= 80 && everyFrames(c, 20 * (5 - d)))
         bullet(h, 180.0f, 0.05f, BulletKind::RingEmitter);
       break;
     case 14:
-      if (every(c, 5 * (6 - d))) {
+      if (everyFrames(c, 5 * (6 - d))) {
         if (d <= 0) {
           for (int i = 0; i <= 6; ++i)
             for (int j = 0; j < 2; ++j)
@@ -190,10 +188,10 @@ void handMode(const Hand& h, int mode) {
       }
       break;
     case 17: {
-      const int groups = (every(c, 3 - d) ? 1 : 0) + (every(c, 6 - d) ? 1 : 0);
+      const int groups = (everyFrames(c, 3 - d) ? 1 : 0) + (everyFrames(c, 6 - d) ? 1 : 0);
       for (int k = 0; k < groups; ++k)
         for (int kind : {BulletKind::Needle, BulletKind::DartA, BulletKind::DartB})
-          randomBullet(h, h.a - 90.0f, 180.0, 0.03f, 0.03, kind);
+          randomBullet(h, h.a - 90.0f, 180.0f, 0.03f, 0.03f, kind);
       break;
     }
     case 18:
@@ -233,7 +231,7 @@ void cannonAim(int slot, float rate) {
                                       g.playerX, g.playerY, rate);
 }
 // rand15 x (k / 32767) x 0.1.
-float spread(double k) { return boss5Rand(boss5Factor(k)) * 0.1f; }
+float spread(float k) { return randScaled(k) * 0.1f; }
 
 // Modes 2, 4 and 8 open with a turn of 49 frames toward a heading.
 void cannonTurnIn(int slot, int c, float spanTarget, float target) {
@@ -260,17 +258,17 @@ void cannonMode(int slot, int mode, int side) {
   switch (mode) {
     case 1:
       cannonAim(slot, 1.5f);
-      if (every(c, 80 - 15 * d)) cannonShot(slot, g.enemyRotZ[slot], 0.15f, BulletKind::SpinningBullet);
+      if (everyFrames(c, 80 - 15 * d)) cannonShot(slot, g.enemyRotZ[slot], 0.15f, BulletKind::SpinningBullet);
       break;
     case 2:
       cannonTurnIn(slot, c, 90.0f, 91.0f);
       if (c >= 50) {
-        if (every(c, 4 - d)) {
-          const float h1 = g.enemyRotZ[slot] + 20.0f - spread(400.0);
+        if (everyFrames(c, 4 - d)) {
+          const float h1 = g.enemyRotZ[slot] + 20.0f - spread(400.0f);
           cannonShot(slot, h1, 0.07f, BulletKind::SpinningBullet);
-          const float h2 = 130.0f - spread(600.0);
+          const float h2 = 130.0f - spread(600.0f);
           cannonShot(slot, h2, 0.07f, BulletKind::SpinningBullet);
-          const float h3 = 300.0f - spread(600.0);
+          const float h3 = 300.0f - spread(600.0f);
           cannonShot(slot, h3, 0.07f, BulletKind::SpinningBullet);
         }
         const int m = c % 200;
@@ -280,7 +278,7 @@ void cannonMode(int slot, int mode, int side) {
       break;
     case 3:
       cannonAim(slot, 1.5f);
-      if (every(c, 10 * (3 - d))) cannonShot(slot, g.enemyRotZ[slot], 0.12f, BulletKind::SpinningBullet);
+      if (everyFrames(c, 10 * (3 - d))) cannonShot(slot, g.enemyRotZ[slot], 0.12f, BulletKind::SpinningBullet);
       break;
     case 4: {
       const float to = side == 1 ? 20.0f : 340.0f;
@@ -305,10 +303,10 @@ void cannonMode(int slot, int mode, int side) {
         if (c < 50) break;
       }
       const float speed = mode == 6 ? 0.05f : 0.08f;
-      const float h1 = g.enemyRotZ[slot] + 20.0f - spread(400.0);
+      const float h1 = g.enemyRotZ[slot] + 20.0f - spread(400.0f);
       cannonShot(slot, h1, speed, BulletKind::SpinningBullet);
       if (d == Difficulty::Hard && c % (mode == 6 ? 6 : 3) == 0) {
-        const float h2 = g.enemyRotZ[slot] + 20.0f - spread(400.0);
+        const float h2 = g.enemyRotZ[slot] + 20.0f - spread(400.0f);
         cannonShot(slot, h2, mode == 6 ? 0.06f : 0.08f, BulletKind::SpinningBullet);
       }
       g.enemyRotZ[slot] += spin;
@@ -413,11 +411,11 @@ void podAttack(int slot) {
     }
     return;
   }
-  if (every(c, 10 * (5 - d)))
+  if (everyFrames(c, 10 * (5 - d)))
     for (int i = 0; i <= 3 * d + 6; ++i) {
-      const float speed = 0.05f + boss5Rand(boss5Factor(50.0)) * 0.001f;
+      const float speed = 0.05f + randScaled(50.0f) * 0.001f;
       const float heading = headingTo(x, y, g.playerX, g.playerY) + 10.0f -
-                            boss5Rand(boss5Factor(200.0)) * 0.1f;
+                            randScaled(200.0f) * 0.1f;
       spawnEnemyBullet(x, y, z, heading, speed, BulletKind::LargeBullet);
     }
 }
@@ -450,20 +448,12 @@ void runBoss5SideCannon(int slot) {
   const int mode = g.enemyAttackMode[slot];
   if (mode >= 1 && mode <= 10) cannonMode(slot, mode, side);
 
-  using namespace platform;
-  Matrix m, r;
-  matrixScaling(&r, 1.2f, 0.4f, 1.2f);
-  matrixMultiply(&m, &uprightMatrix, &r);
-  matrixRotationZ(&r, (g.enemyRotZ[slot] - g.enemyRotZ[0] - g.enemyParamF9[0]) * kDegToRad);
-  matrixMultiply(&m, &m, &r);
-  matrixRotationY(&r, g.enemyRotY[slot] * kDegToRad);
-  matrixMultiply(&m, &m, &r);
-  matrixRotationX(&r, g.enemyRotX[slot] * kDegToRad);
-  matrixMultiply(&m, &m, &r);
-  matrixTranslation(&r, offsetX, -0.8f, 0.4f);
-  matrixMultiply(&m, &m, &r);
+  Matrix m = uprightMatrix * matScaling(1.2f, 0.4f, 1.2f) *
+             matRotZ(g.enemyRotZ[slot] - g.enemyRotZ[0] - g.enemyParamF9[0]) *
+             matRotY(g.enemyRotY[slot]) * matRotX(g.enemyRotX[slot]) *
+             matTranslation(offsetX, -0.8f, 0.4f);
   boss5ApplyBodyFrame(&m);
-  g.d3dDevice->setTransform(platform::D3DTS_WORLD, m);
+  setWorldTransform(m);
   boss5RigDraw(slot, g.meshBoss5Part3);
 }
 
@@ -511,20 +501,10 @@ void runBoss5ChargeGlow(int slot) {
     g.enemyParamF9[slot] += frames > 0.0f ? g.enemyParamF0[slot] / frames : g.enemyParamF0[slot];
   }
 
-  using namespace platform;
   const float s = g.enemyParamF9[slot];
-  Matrix m, r;
-  matrixScaling(&r, s, s, s);
-  matrixMultiply(&m, &uprightMatrix, &r);
-  matrixRotationY(&r, g.enemyRotY[slot] * kDegToRad);
-  matrixMultiply(&m, &m, &r);
-  matrixRotationZ(&r, g.enemyRotZ[slot] * kDegToRad);
-  matrixMultiply(&m, &m, &r);
-  matrixRotationX(&r, g.enemyRotX[slot] * kDegToRad);
-  matrixMultiply(&m, &m, &r);
   const int at = hand >= 0 ? hand : slot;
-  matrixTranslation(&r, g.enemyX[at], g.enemyY[at], g.enemyZ[at]);
-  matrixMultiply(&m, &m, &r);
-  g.d3dDevice->setTransform(platform::D3DTS_WORLD, m);
+  setWorldTransform(uprightMatrix * matScaling(s, s, s) * matRotY(g.enemyRotY[slot]) *
+                    matRotZ(g.enemyRotZ[slot]) * matRotX(g.enemyRotX[slot]) *
+                    matTranslation(g.enemyX[at], g.enemyY[at], g.enemyZ[at]));
   renderMesh(g.meshParticle);
 }

@@ -5,14 +5,11 @@
 #include "core/game_state.h"
 #include "core/math.h"
 #include "enemies/boss5.h"
+#include "enemies/boss_common.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_types.h"
 
 namespace {
-
-constexpr float kPickFactor = boss5Factor(6.0);
-constexpr float kSideFactor = boss5Factor(40.0);
-constexpr float kArmPickFactor = boss5Factor(2.0);
 
 struct Body {
   int slot;
@@ -70,11 +67,11 @@ void slowDown(bool inWindow, int threshold, int lowRate) {
 }
 
 int swayMove(int slot) {
-  const int r = ftol(boss5Rand(kSideFactor));
+  const int r = ftol(randScaled(40.0f));
   return 4 + (g.enemyTimer[slot] + r) % 2;
 }
 int sidePick(int slot) {
-  const int r = ftol(boss5Rand(kSideFactor));
+  const int r = ftol(randScaled(40.0f));
   return (g.enemyTimer[slot] + r) % 2;
 }
 
@@ -194,13 +191,13 @@ void swingHalf(const Body& b, int c0, int turnPose, void (*arm)(const Body&, int
 }
 
 int armPick() {
-  const int r = ftol(boss5Rand(kArmPickFactor));
+  const int r = ftol(randScaled(2.0f));
   return r == 0 ? 4 : 10;
 }
 
 void deathExplosions(const Body& b, float spread, int kind, float scale) {
-  const float ry = boss5Rand(boss5Factor(400.0)) * 0.01f;
-  const float rx = boss5Rand(boss5Factor(400.0)) * 0.01f;
+  const float ry = randScaled(400.0f) * 0.01f;
+  const float rx = randScaled(400.0f) * 0.01f;
   const int s = b.slot;
   spawnEffect(kind, scale, g.enemyX[s] - spread + rx, g.enemyY[s] + spread - ry, g.enemyZ[s]);
 }
@@ -533,15 +530,14 @@ void runPattern(const Body& b, int mode) {
     case 100: {
       const int s = b.slot;
       if (c <= 91 && (c - 1) % 10 == 0) {
-        const float by = boss5Rand(boss5Factor(500.0)) * 0.01f;
-        const float ax = boss5Rand(boss5Factor(200.0)) * 0.01f;
+        const float by = randScaled(500.0f) * 0.01f;
+        const float ax = randScaled(200.0f) * 0.01f;
         spawnEffect(EffectKind::MeshExplosion, 0.5f, g.enemyX[s] - 1.0f + ax,
                     g.enemyY[s] + 1.0f - by, g.enemyZ[s] + 1.5f);
         g.sndExplosion5 = 1;
       }
       if (c == 120) {
-        bossDeathClear(s);
-        spawnEffect(EffectKind::Explosion, 3.9f, g.enemyX[s], g.enemyY[s], g.enemyZ[s]);
+        bossDeathClear(s, 3.9f);
       }
       break;
     }
@@ -557,7 +553,7 @@ bool hasTimeline(int mode) {
 }  // namespace
 
 int boss5PickPattern(int base) {
-  const int r = ftol(boss5Rand(kPickFactor));
+  const int r = ftol(randScaled(6.0f));
   return base + r;
 }
 

@@ -381,6 +381,60 @@ TEST_F(Boss5Test, RodFastEntryTakesTwentyFramesWhateverTheDuration) {
   EXPECT_LT(g.enemyRotY[rod1], 20.0f - 1.0f);  // side 1 turns over the 40 frames
 }
 
+// Before any pose has run the pose duration is 0: a rig part given a pose id
+// must not divide its span by it (0 / 0 would turn the joint into NaN).
+TEST_F(Boss5Test, PoseTurnWithoutDurationStaysFinite) {
+  startBody();
+  g.bossPose = 0;
+  g.bossPoseDuration = 0;
+  for (int arm : {1, 2}) {
+    g.enemyRotX[arm] = 90.0f;  // already on pose 2's target: span 0
+    g.enemyMoveMode[arm] = 2;
+    g.enemyMoveCounter[arm] = 0;
+  }
+  const int rod = g.enemyParamI9[1];
+  g.enemyRotY[rod] = 30.0f;
+  frames(1);
+  EXPECT_EQ(g.enemyRotX[1], 90.0f);
+  EXPECT_EQ(g.enemyRotX[2], 90.0f);
+  EXPECT_EQ(g.enemyRotY[rod], 90.0f);  // a span taken in one frame
+}
+
+// The random bursts draw speed before heading, each factor K / 32767 a float.
+TEST_F(Boss5Test, SpinningBurstDrawsSpeedThenHeading) {
+  const int hand = placeHand(6, 1.0f, 2.0f);
+  seedRand15(777);
+  std::vector<int> draws;
+  for (int i = 0; i < 4; ++i) draws.push_back(rand15());
+  seedRand15(777);
+  runBoss5HandAttack(hand, 0.0f, 0);
+  const std::vector<Shot> shots = liveBullets();
+  ASSERT_EQ(shots.size(), 200u);
+  const float speedFactor = 0.045f / 32767.0f;
+  const float headingFactor = 360.0f / 32767.0f;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(shots[i].speed, 0.03f + static_cast<float>(draws[2 * i]) * speedFactor) << i;
+    EXPECT_EQ(shots[i].heading, static_cast<float>(draws[2 * i + 1]) * headingFactor) << i;
+  }
+}
+
+TEST_F(Boss5Test, DeathEndsWithRingThenLargeExplosion) {
+  startBody();
+  g.enemyPhase[0] = 4;
+  g.enemyTimer[0] = 0;
+  frames(119);
+  for (int e = 0; e < kEffectSlots; ++e) g.effectKind[e] = 0;
+  frames(1);
+  std::vector<std::pair<int, float>> effects;
+  for (int e = 0; e < kEffectSlots; ++e)
+    if (g.effectKind[e] != 0) effects.push_back({g.effectKind[e], g.effectScale[e]});
+  ASSERT_GE(effects.size(), 2u);
+  EXPECT_EQ(effects[0].first, EffectKind::DeathRing);
+  EXPECT_EQ(effects[1].first, EffectKind::Explosion);
+  EXPECT_EQ(effects[1].second, 3.9f);
+  EXPECT_EQ(g.sndExplosion4, 1);
+}
+
 struct HandCase {
   int mode;
   int difficulty;
