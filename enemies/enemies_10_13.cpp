@@ -7,12 +7,10 @@
 #include "core/allocators.h"
 #include "core/game_state.h"
 #include "core/math.h"
+#include "enemies/boss_common.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_types.h"
-#include "platform/d3dx.h"
 #include "render/mesh_record.h"
-
-using platform::Matrix;
 
 namespace {
 
@@ -113,32 +111,6 @@ float glideStep(int s) {
 void saveStart(int s) {
   g.enemyParamF9[s] = g.enemyX[s];
   g.enemyParamF8[s] = g.enemyY[s];
-}
-
-// uprightMatrix x Scaling x own rotations x Translation(local) x the owner's
-// rotations and position.
-Matrix partWorldMatrix(float sx, float sy, float sz, float rotY, float rotZ, float rotX,
-                       float localX, float localY, float localZ, int owner) {
-  Matrix m, world;
-  platform::matrixScaling(&m, sx, sy, sz);
-  platform::matrixMultiply(&world, &uprightMatrix, &m);
-  platform::matrixRotationY(&m, rotY * kDegToRad);
-  platform::matrixMultiply(&world, &world, &m);
-  platform::matrixRotationZ(&m, rotZ * kDegToRad);
-  platform::matrixMultiply(&world, &world, &m);
-  platform::matrixRotationX(&m, rotX * kDegToRad);
-  platform::matrixMultiply(&world, &world, &m);
-  platform::matrixTranslation(&m, localX, localY, localZ);
-  platform::matrixMultiply(&world, &world, &m);
-  platform::matrixRotationY(&m, g.enemyRotY[owner] * kDegToRad);
-  platform::matrixMultiply(&world, &world, &m);
-  platform::matrixRotationZ(&m, g.enemyRotZ[owner] * kDegToRad);
-  platform::matrixMultiply(&world, &world, &m);
-  platform::matrixRotationX(&m, g.enemyRotX[owner] * kDegToRad);
-  platform::matrixMultiply(&world, &world, &m);
-  platform::matrixTranslation(&m, g.enemyX[owner], g.enemyY[owner], g.enemyZ[owner]);
-  platform::matrixMultiply(&world, &world, &m);
-  return world;
 }
 
 // A part flashes with its owner, on its own flash counter and timer.
@@ -551,9 +523,11 @@ void runTurretFlyerTurret(int s) {
   const MeshRecord* model = turretModel(g.enemyParamI1[s]);
   if (!model) return;
   const float scale = g.enemyParamF2[s];
-  g.d3dDevice->setTransform(platform::D3DTS_WORLD,
-                            partWorldMatrix(scale, scale, scale, g.enemyRotY[s], localTurn,
-                                            g.enemyRotX[s], 0.0f, 0.0f, 0.2f, owner));
+  setWorldTransform(uprightMatrix * matScaling(scale, scale, scale) * matRotY(g.enemyRotY[s]) *
+                    matRotZ(localTurn) * matRotX(g.enemyRotX[s]) *
+                    matTranslation(0.0f, 0.0f, 0.2f) * matRotY(g.enemyRotY[owner]) *
+                    matRotZ(g.enemyRotZ[owner]) * matRotX(g.enemyRotX[owner]) *
+                    matTranslation(g.enemyX[owner], g.enemyY[owner], g.enemyZ[owner]));
   drawByOwnerFlash(s, owner, *model);
 }
 
@@ -672,8 +646,10 @@ void runHeavyGunshipArm(int s) {
   const float rotY = side == 0 ? g.enemyRotY[s] + 180.0f : g.enemyRotY[s];
   const float rotZ = side == 0 ? -swing : swing;
   const float localX = side == 0 ? -2.0f : 2.0f;
-  g.d3dDevice->setTransform(platform::D3DTS_WORLD,
-                            partWorldMatrix(kArmScaleX, kArmScaleY, kArmScaleZ, rotY, rotZ,
-                                            g.enemyRotX[s], localX, 1.0f, 0.0f, owner));
+  setWorldTransform(uprightMatrix * matScaling(kArmScaleX, kArmScaleY, kArmScaleZ) *
+                    matRotY(rotY) * matRotZ(rotZ) * matRotX(g.enemyRotX[s]) *
+                    matTranslation(localX, 1.0f, 0.0f) * matRotY(g.enemyRotY[owner]) *
+                    matRotZ(g.enemyRotZ[owner]) * matRotX(g.enemyRotX[owner]) *
+                    matTranslation(g.enemyX[owner], g.enemyY[owner], g.enemyZ[owner]));
   drawByOwnerFlash(s, owner, g.meshEnemy13Part1);
 }

@@ -6,12 +6,10 @@
 #include "core/allocators.h"
 #include "core/game_state.h"
 #include "core/math.h"
+#include "enemies/boss_common.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_types.h"
-#include "platform/d3dx.h"
 #include "render/mesh_record.h"
-
-using platform::Matrix;
 
 namespace {
 
@@ -100,30 +98,6 @@ bool takeHits(int s, const TypeValues& t, const HitCircle* extra, int extraCount
     died = true;
   }
   return died;
-}
-
-Matrix partWorldMatrix(float sx, float sy, float sz, float rotY, float rotZ, float rotX,
-                       float localX, float localY, float localZ, int owner) {
-  Matrix m, world;
-  platform::matrixScaling(&m, sx, sy, sz);
-  platform::matrixMultiply(&world, &uprightMatrix, &m);
-  platform::matrixRotationY(&m, rotY * kDegToRad);
-  platform::matrixMultiply(&world, &world, &m);
-  platform::matrixRotationZ(&m, rotZ * kDegToRad);
-  platform::matrixMultiply(&world, &world, &m);
-  platform::matrixRotationX(&m, rotX * kDegToRad);
-  platform::matrixMultiply(&world, &world, &m);
-  platform::matrixTranslation(&m, localX, localY, localZ);
-  platform::matrixMultiply(&world, &world, &m);
-  platform::matrixRotationY(&m, g.enemyRotY[owner] * kDegToRad);
-  platform::matrixMultiply(&world, &world, &m);
-  platform::matrixRotationZ(&m, g.enemyRotZ[owner] * kDegToRad);
-  platform::matrixMultiply(&world, &world, &m);
-  platform::matrixRotationX(&m, g.enemyRotX[owner] * kDegToRad);
-  platform::matrixMultiply(&world, &world, &m);
-  platform::matrixTranslation(&m, g.enemyX[owner], g.enemyY[owner], g.enemyZ[owner]);
-  platform::matrixMultiply(&world, &world, &m);
-  return world;
 }
 
 const MeshRecord* turretModel(int kind) {
@@ -556,7 +530,7 @@ void runTurretCarrierTurret(int s) {
   g.enemyTimer[s] += 1;
   g.enemyBombImmune[s] = 0;
   if (g.enemyTimer[s] == 1) firstFrame(s, 500 * g.shotPower + 1400);
-  const bool died = takeHits(s, kCarrierTurret, nullptr, 0, true);
+  takeHits(s, kCarrierTurret, nullptr, 0, true);
   g.killMultiplier = 1;
 
   const int owner = g.enemyParamI0[s];
@@ -591,19 +565,21 @@ void runTurretCarrierTurret(int s) {
       break;
   }
 
-  // A turret shot down this frame fires nothing.
+  // Fire follows the carrier's attack mode, not the turret's own: one shot
+  // down this frame still fires, on its reset counter.
   int ft = 0;
-  if (!died && g.enemyAttackMode[owner] > 0 && tierFires(&ft))
+  if (g.enemyAttackMode[owner] > 0 && tierFires(&ft))
     carrierTurretFire(s, g.enemyParamI1[s], ft);
 
   const MeshRecord* model = turretModel(g.enemyParamI1[s]);
   if (!model) return;
   const float scale = g.enemyParamF2[s];
-  g.d3dDevice->setTransform(
-      platform::D3DTS_WORLD,
-      partWorldMatrix(scale, scale, scale, g.enemyRotY[s], drawnTurn, g.enemyRotX[s],
-                      side == 0 ? -kCarrierTurretOffset : kCarrierTurretOffset, 0.0f, 0.2f,
-                      owner));
+  const float localX = side == 0 ? -kCarrierTurretOffset : kCarrierTurretOffset;
+  setWorldTransform(uprightMatrix * matScaling(scale, scale, scale) * matRotY(g.enemyRotY[s]) *
+                    matRotZ(drawnTurn) * matRotX(g.enemyRotX[s]) *
+                    matTranslation(localX, 0.0f, 0.2f) * matRotY(g.enemyRotY[owner]) *
+                    matRotZ(g.enemyRotZ[owner]) * matRotX(g.enemyRotX[owner]) *
+                    matTranslation(g.enemyX[owner], g.enemyY[owner], g.enemyZ[owner]));
   drawEnemyModel(s, *model, EnemyLook{});
 }
 
@@ -645,11 +621,13 @@ void runChaserWings(int s) {
   if (g.enemyType[owner] == 0) g.enemyType[s] = 0;
   for (int i = 0; i < 2; ++i) {
     const float mirror = static_cast<float>(1 - 2 * i);
-    g.d3dDevice->setTransform(
-        platform::D3DTS_WORLD,
-        partWorldMatrix(kWingScaleX, kWingScaleY, kWingScaleZ, mirror * g.enemyRotY[s],
-                        g.enemyRotZ[s], g.enemyRotX[s], 0.0f,
-                        0.4f - 0.6f * static_cast<float>(i), 0.0f, owner));
+    setWorldTransform(uprightMatrix * matScaling(kWingScaleX, kWingScaleY, kWingScaleZ) *
+                      matRotY(mirror * g.enemyRotY[s]) * matRotZ(g.enemyRotZ[s]) *
+                      matRotX(g.enemyRotX[s]) *
+                      matTranslation(0.0f, 0.4f - 0.6f * static_cast<float>(i), 0.0f) *
+                      matRotY(g.enemyRotY[owner]) * matRotZ(g.enemyRotZ[owner]) *
+                      matRotX(g.enemyRotX[owner]) *
+                      matTranslation(g.enemyX[owner], g.enemyY[owner], g.enemyZ[owner]));
     renderMeshEx(g.meshEnemy17Part1, nullptr, true);
   }
 }
