@@ -46,11 +46,13 @@ int spawnRow(const SpawnRow& row) {
 
 namespace {
 
-bool gateOpen(int emptySlots) {
+// Gate slots 30..32 that hold something, as kSlot30.. bits.
+int heldGateSlots() {
+  int held = 0;
   for (int bit = 0; bit < 3; ++bit) {
-    if ((emptySlots & (1 << bit)) != 0 && g.enemyType[30 + bit] != 0) return false;
+    if (g.enemyType[30 + bit] != 0) held |= 1 << bit;
   }
-  return true;
+  return held;
 }
 
 void drawStageClearPictures() {
@@ -63,8 +65,11 @@ bool playerCanLeave() { return g.playerState >= 0 && g.playerState <= 3; }
 }  // namespace
 
 void spawnRows(const SpawnRow* rows, int count, int clock) {
+  // A gated event is tested once, before its group: a member landing in the
+  // free gate slot must not cancel the rest of the group.
+  const int held = heldGateSlots();
   for (int i = 0; i < count; ++i) {
-    if (rows[i].at == clock && gateOpen(rows[i].emptySlots)) spawnRow(rows[i]);
+    if (rows[i].at == clock && (rows[i].emptySlots & held) == 0) spawnRow(rows[i]);
   }
 }
 

@@ -28,7 +28,7 @@ constexpr int kSlot32 = 4;
 
 struct SpawnRow {
   int at;          // modeClock for fixed events, waveClock inside a wave
-  int emptySlots;  // gate slots that must be empty on that frame, else skipped
+  int emptySlots;  // gate slots that must be empty when the frame's rows begin, else skipped
   int kind;
   int slot;
   int type, move, attack;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "core/allocators.h"
 #include "core/game_state.h"
+#include "core/math.h"
 #include "director/director.h"
 #include "director/stage_script.h"
 #include "enemies/enemy_types.h"
@@ -120,6 +122,105 @@ TEST_F(StageScriptTest, GatedGroupSkippedWhileItsSlotIsHeld) {
   EXPECT_EQ(g.enemyType[0], 0);
   runTo(1, 1750);
   EXPECT_EQ(g.enemyType[2], EnemyType::DashShooter);
+}
+
+struct GateGroupCase {
+  int stage, clock, type, members;
+};
+
+// The gate is tested once for the whole group: a member that lands in the
+// free gate slot (slots 0..29 busy) must not cancel the members after it.
+TEST_F(StageScriptTest, GatedGroupSpawnsWholeWhenAMemberTakesTheGateSlot) {
+  using namespace EnemyType;
+  const GateGroupCase cases[] = {
+      {1, 1750, DashShooter, 3},
+      {2, 6600, LineShooter, 2},
+      {3, 4250, SprayGunner, 7},
+  };
+  for (const GateGroupCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " clock " << c.clock);
+    SetUp();
+    runTo(c.stage, c.clock - 1);
+    for (int s = 0; s < 30; ++s) g.enemyType[s] = Fighter;
+    runStageScript(c.stage);
+    for (int m = 0; m < c.members; ++m) EXPECT_EQ(g.enemyType[30 + m], c.type) << m;
+  }
+}
+
+// The random forms, written out from raw rand15 values.
+float formX(int r) { return static_cast<float>(r) * (140.0f / 32767.0f) * 0.1f - 7.0f; }
+float formY(int r) { return static_cast<float>(r) * (70.0f / 32767.0f) * 0.1f; }
+float formTenth(int r, int n) {
+  return static_cast<float>(r) * (static_cast<float>(n) / 32767.0f) * 0.1f;
+}
+int formA6(int r) { return static_cast<int>(static_cast<float>(r) * (6.0f / 32767.0f) + 1.0f); }
+
+// The draws a frame will make, read ahead from the same seed.
+std::vector<int> drawsFrom(uint32_t seed, int n) {
+  seedRand15(seed);
+  std::vector<int> r;
+  for (int i = 0; i < n; ++i) r.push_back(rand15());
+  seedRand15(seed);
+  return r;
+}
+
+TEST_F(StageScriptTest, RandomDrawsComeOnePerValueInTheRowsOrder) {
+  constexpr uint32_t kSeed = 12345;
+  {
+    SCOPED_TRACE("stage 1 clock 10800: LineShooters at X / X + 7, then 6 - R120, then Y");
+    SetUp();
+    startStage(1);
+    g.modeClock = 10799;
+    const std::vector<int> r = drawsFrom(kSeed, 9);
+    runStageScript(1);
+    EXPECT_EQ(g.enemyX[0], formX(r[0]));
+    EXPECT_EQ(g.enemyY[0], 9.0f);
+    EXPECT_EQ(g.enemyX[1], 9.0f);
+    EXPECT_EQ(g.enemyY[1], formX(r[3]) + 7.0f);
+    EXPECT_EQ(g.enemyX[2], -9.0f);
+    EXPECT_EQ(g.enemyY[2], formX(r[6]) + 7.0f);
+    for (int s = 0; s < 3; ++s) {
+      EXPECT_EQ(g.enemyParamF0[s], 6.0f - formTenth(r[3 * s + 1], 120)) << s;
+      EXPECT_EQ(g.enemyParamF1[s], formY(r[3 * s + 2])) << s;
+    }
+  }
+  {
+    SCOPED_TRACE("stage 1 clock 4560 Normal: the Fighter pair's Y, Y, then A6 before X");
+    SetUp();
+    startStage(1);
+    g.modeClock = 4559;
+    const std::vector<int> r = drawsFrom(kSeed, 4);
+    runStageScript(1);
+    EXPECT_EQ(g.enemyY[0], formY(r[0]));
+    EXPECT_EQ(g.enemyY[1], formY(r[1]));
+    EXPECT_EQ(g.enemyType[2], EnemyType::TurretFlyer);
+    EXPECT_EQ(g.enemyAttackMode[2], formA6(r[2]));
+    EXPECT_EQ(g.enemyX[2], formX(r[3]));
+  }
+  {
+    SCOPED_TRACE("stage 3 clock 11400: one A6 per TurretFlyer");
+    SetUp();
+    startStage(3);
+    g.modeClock = 11399;
+    const std::vector<int> r = drawsFrom(kSeed, 2);
+    runStageScript(3);
+    EXPECT_EQ(g.enemyAttackMode[0], formA6(r[0]));
+    EXPECT_EQ(g.enemyAttackMode[1], formA6(r[1]));
+  }
+  {
+    SCOPED_TRACE("stage 4 wave 7: 0.1 R60 - 3, then 3 + 0.1 R20");
+    SetUp();
+    startStage(4);
+    g.modeClock = 3000;
+    g.waveIndex = 7;
+    g.waveClock = 9;
+    g.enemyType[30] = EnemyType::RisingMidBoss;
+    const std::vector<int> r = drawsFrom(kSeed, 2);
+    runStageScript(4);
+    EXPECT_EQ(g.enemyType[0], EnemyType::PanelGunship);
+    EXPECT_EQ(g.enemyParamF0[0], formTenth(r[0], 60) - 3.0f);
+    EXPECT_EQ(g.enemyParamF1[0], 3.0f + formTenth(r[1], 20));
+  }
 }
 
 TEST_F(StageScriptTest, WaveEndsOnFirstEmptyFrameAndKillsChooseTheNext) {
