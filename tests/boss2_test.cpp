@@ -1,14 +1,77 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include "combat/combat.h"
 #include "core/allocators.h"
 #include "core/game_state.h"
 #include "core/math.h"
 #include "enemies/enemies.h"
 #include "enemies/enemy_types.h"
+#include "platform/d3dx.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
+
+using platform::Matrix;
+
+// Reference factors for the expected world matrices, in degrees, multiplied
+// left to right (row vectors: the leftmost acts first).
+Matrix product(std::initializer_list<Matrix> factors) {
+  Matrix out;
+  platform::matrixIdentity(&out);
+  for (const Matrix& f : factors) {
+    Matrix next;
+    platform::matrixMultiply(&next, &out, &f);
+    out = next;
+  }
+  return out;
+}
+Matrix rotX(float deg) { Matrix m; platform::matrixRotationX(&m, deg * kDegToRad); return m; }
+Matrix rotY(float deg) { Matrix m; platform::matrixRotationY(&m, deg * kDegToRad); return m; }
+Matrix rotZ(float deg) { Matrix m; platform::matrixRotationZ(&m, deg * kDegToRad); return m; }
+Matrix scaling(float x, float y, float z) { Matrix m; platform::matrixScaling(&m, x, y, z); return m; }
+Matrix scaling(float s) { return scaling(s, s, s); }
+Matrix translation(float x, float y, float z) {
+  Matrix m;
+  platform::matrixTranslation(&m, x, y, z);
+  return m;
+}
+// The body's frame: its rotations Y, Z, X, then its position.
+Matrix bodyFrame() {
+  return product({rotY(g.enemyRotY[0]), rotZ(g.enemyRotZ[0]), rotX(g.enemyRotX[0]),
+                  translation(g.enemyX[0], g.enemyY[0], g.enemyZ[0])});
+}
+
+struct Point {
+  float x, y, z;
+};
+Point apply(const Matrix& m, Point p) {
+  return {p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0],
+          p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1],
+          p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]};
+}
+
+void expectAt(int slot, Point p) {
+  EXPECT_NEAR(g.enemyX[slot], p.x, 1e-4f) << "slot " << slot;
+  EXPECT_NEAR(g.enemyY[slot], p.y, 1e-4f) << "slot " << slot;
+  EXPECT_NEAR(g.enemyZ[slot], p.z, 1e-4f) << "slot " << slot;
+}
+
+void expectMatrix(const Matrix& got, const Matrix& want, const char* what) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_NEAR(got.m[r][c], want.m[r][c], 1e-4f) << what << " [" << r << "][" << c << "]";
+}
+
+std::vector<Matrix> worldTransforms(const platform::RecordingDevice* rec) {
+  std::vector<Matrix> out;
+  for (const auto& call : rec->calls())
+    if (call.op == platform::CallOp::SetTransform && call.a == platform::D3DTS_WORLD)
+      out.push_back(call.matrix);
+  return out;
+}
 
 int countBullets(int kind) {
   int n = 0;
@@ -259,6 +322,119 @@ TEST_F(Boss2Test, PatternPickOf32767LeavesTheBodySilent) {
   frames(1);
   EXPECT_EQ(g.enemyAttackMode[0], 7);
   EXPECT_EQ(countBullets(BulletKind::DartB) + countBullets(BulletKind::Needle), 0);
+}
+
+TEST_F(Boss2Test, PartsSitOnTheTiltedBodyAsTheyAreDrawn) {
+  spawnBoss(160);  // mid-turn: the body's Y and X angles are off zero
+  g.enemyRotZ[1] = 200.0f;
+  g.enemyRotX[1] = 10.0f;
+  g.enemyRotZ[4] = 30.0f;
+  g.enemyRotX[4] = -15.0f;
+  rec->clearCalls();
+  frames(1);
+  ASSERT_NE(g.enemyRotY[0], 0.0f);
+  ASSERT_NE(g.enemyRotX[0], 0.0f);
+  const Matrix body = bodyFrame();
+  const Matrix up = rotX(90.0f);
+  const float bz = g.enemyRotZ[0];
+
+  const struct {
+    int slot;
+    Point offset;
+  } turrets[] = {{1, {-3.5f, -2.0f, 0.1f}},
+                 {2, {3.5f, -2.0f, 0.1f}},
+                 {3, {-3.0f, 0.7f, 0.0f}},
+                 {4, {3.0f, 0.7f, 0.0f}}};
+  for (const auto& t : turrets) expectAt(t.slot, apply(body, t.offset));
+
+  const std::vector<Matrix> world = worldTransforms(rec);
+  ASSERT_EQ(world.size(), 10u);
+  auto turret = [&](int slot, float scale, float ownZ, float yTurn, Point o) {
+    return product({up, scaling(scale), rotZ(ownZ), rotY(yTurn), rotX(g.enemyRotX[slot]),
+                    translation(o.x, o.y, o.z), body});
+  };
+  auto fin = [&](int slot, float k, float ox) {
+    return product({up, scaling(1.0f, 2.0f, 1.7f), rotZ(k + g.enemyRotZ[slot]),
+                    rotY(g.enemyRotY[slot]), rotX(g.enemyRotX[slot]),
+                    translation(ox, -1.3f, -0.1f), body});
+  };
+  const struct {
+    const char* what;
+    Matrix want;
+  } draws[] = {
+      {"body", product({up, scaling(6.0f, 6.0f, 8.0f), body})},
+      // TurretA turns relative to the body, TurretB by its own angle.
+      {"turretA 0", turret(1, 1.5f, g.enemyRotZ[1] - bz, -20.0f, turrets[0].offset)},
+      {"turretA 1", turret(2, 1.5f, g.enemyRotZ[2] - bz, 20.0f, turrets[1].offset)},
+      {"turretB 0", turret(3, 0.8f, g.enemyRotZ[3], -20.0f, turrets[2].offset)},
+      {"turretB 1", turret(4, 0.8f, g.enemyRotZ[4], 20.0f, turrets[3].offset)},
+      {"centre gun", product({up, scaling(1.3f), rotZ(g.enemyRotZ[5] - bz), rotY(g.enemyRotY[5]),
+                              rotX(g.enemyRotX[5]), translation(0.0f, -0.5f, 1.0f), body})},
+      {"fin 0 k0", fin(6, 0.0f, 1.5f)},
+      {"fin 0 k180", fin(6, 180.0f, 1.5f)},
+      {"fin 1 k0", fin(7, 0.0f, -1.5f)},
+      {"fin 1 k180", fin(7, 180.0f, -1.5f)},
+  };
+  for (size_t i = 0; i < world.size(); ++i) expectMatrix(world[i], draws[i].want, draws[i].what);
+}
+
+TEST_F(Boss2Test, HandTipFollowsTheArmChainOnATiltedBody) {
+  spawnEnemyAt(0, EnemyType::Boss2Body, 1.0f, 4.0f, -1.0f);
+  g.enemyPhase[0] = 2;
+  g.enemyTimer[0] = 1000;
+  g.enemyHp[0] = 60000;
+  g.enemyRotY[0] = 25.0f;
+  g.enemyRotZ[0] = 170.0f;
+  g.enemyRotX[0] = -35.0f;
+  g.enemyParamI5[0] = 38;
+  const int arm0 = spawnEnemy(EnemyType::Boss2Arm, 0.0f, 0.0f, 0.0f);
+  const int arm1 = spawnEnemy(EnemyType::Boss2Arm, 0.0f, 0.0f, 0.0f);
+  g.enemyParamI4[0] = arm0;
+  g.enemyParamI3[0] = arm1;
+  g.enemyParamI0[arm0] = 0;
+  g.enemyParamI0[arm1] = 1;
+  frames(1);  // the arms spawn their hands
+  const int hand0 = g.enemyParamI9[arm0], hand1 = g.enemyParamI9[arm1];
+  ASSERT_EQ(g.enemyType[hand0], EnemyType::Boss2Hand);
+  ASSERT_GT(hand0, arm1);
+  ASSERT_EQ(hand1, hand0 + 1);
+
+  const struct {
+    int arm, hand, armMode;
+    float s, handY, handZ, handX;
+  } cases[] = {{arm0, hand0, 3, 1.0f, 15.0f, -20.0f, 40.0f},
+               {arm1, hand1, 6, -1.0f, -10.0f, 30.0f, 70.0f}};
+  for (const auto& c : cases) {
+    g.enemyMoveMode[c.arm] = c.armMode;  // held open: exact angles every frame
+    g.enemyMoveMode[c.hand] = 1;         // turns X only, after its placement
+    g.enemyRotY[c.hand] = c.handY;
+    g.enemyRotZ[c.hand] = c.handZ;
+    g.enemyRotX[c.hand] = c.handX;
+  }
+  rec->clearCalls();
+  frames(1);
+  const Matrix body = bodyFrame();
+  const std::vector<Matrix> world = worldTransforms(rec);
+  ASSERT_EQ(world.size(), 5u);
+  expectMatrix(world[0], product({rotX(90.0f), scaling(6.0f, 6.0f, 8.0f), body}), "body");
+  for (size_t i = 0; i < 2; ++i) {
+    const auto& c = cases[i];
+    const float ax = g.enemyRotX[c.arm], ay = g.enemyRotY[c.arm], az = g.enemyRotZ[c.arm];
+    ASSERT_NE(ax, 0.0f);
+    const Matrix armFrame = product({rotZ(c.s * az), rotY(c.s * ay), rotX(ax),
+                                     translation(1.5f * c.s, 0.1f, 0.25f), body});
+    // The tip is placed with the hand's angles from before this frame's turn.
+    const Matrix tipFrame = product({rotY(c.handY), rotZ(c.handZ), rotX(c.handX),
+                                     translation(0.0f, -3.0f, 0.0f), armFrame});
+    expectAt(c.hand, apply(tipFrame, {0.0f, 3.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(g.enemyRotX[c.hand], c.handX + 0.425f);
+    expectMatrix(world[1 + i], product({rotX(90.0f), scaling(0.2f, 1.5f, 0.2f), armFrame}), "arm");
+    expectMatrix(world[3 + i],
+                 product({rotX(90.0f), scaling(3.4f, 2.5f, 3.4f), rotY(g.enemyRotY[c.hand]),
+                          rotZ(g.enemyRotZ[c.hand]), rotX(g.enemyRotX[c.hand]),
+                          translation(0.0f, -3.0f, 0.0f), armFrame}),
+                 "hand");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 #include "combat/combat.h"
 #include "core/allocators.h"
@@ -8,9 +10,69 @@
 #include "core/math.h"
 #include "enemies/enemies.h"
 #include "enemies/enemy_types.h"
+#include "platform/d3dx.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
+
+using platform::Matrix;
+
+// Reference factors for the expected world matrices, in degrees, multiplied
+// left to right (row vectors: the leftmost acts first).
+Matrix product(std::initializer_list<Matrix> factors) {
+  Matrix out;
+  platform::matrixIdentity(&out);
+  for (const Matrix& f : factors) {
+    Matrix next;
+    platform::matrixMultiply(&next, &out, &f);
+    out = next;
+  }
+  return out;
+}
+Matrix rotX(float deg) { Matrix m; platform::matrixRotationX(&m, deg * kDegToRad); return m; }
+Matrix rotY(float deg) { Matrix m; platform::matrixRotationY(&m, deg * kDegToRad); return m; }
+Matrix rotZ(float deg) { Matrix m; platform::matrixRotationZ(&m, deg * kDegToRad); return m; }
+Matrix scaling(float x, float y, float z) { Matrix m; platform::matrixScaling(&m, x, y, z); return m; }
+Matrix scaling(float s) { return scaling(s, s, s); }
+Matrix translation(float x, float y, float z) {
+  Matrix m;
+  platform::matrixTranslation(&m, x, y, z);
+  return m;
+}
+// The body's frame: its rotations Y, Z, X, then its position.
+Matrix bodyFrame() {
+  return product({rotY(g.enemyRotY[0]), rotZ(g.enemyRotZ[0]), rotX(g.enemyRotX[0]),
+                  translation(g.enemyX[0], g.enemyY[0], g.enemyZ[0])});
+}
+
+struct Point {
+  float x, y, z;
+};
+Point apply(const Matrix& m, Point p) {
+  return {p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0],
+          p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1],
+          p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]};
+}
+
+void expectAt(int slot, Point p) {
+  EXPECT_NEAR(g.enemyX[slot], p.x, 1e-4f) << "slot " << slot;
+  EXPECT_NEAR(g.enemyY[slot], p.y, 1e-4f) << "slot " << slot;
+  EXPECT_NEAR(g.enemyZ[slot], p.z, 1e-4f) << "slot " << slot;
+}
+
+void expectMatrix(const Matrix& got, const Matrix& want, const char* what) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_NEAR(got.m[r][c], want.m[r][c], 1e-4f) << what << " [" << r << "][" << c << "]";
+}
+
+std::vector<Matrix> worldTransforms(const platform::RecordingDevice* rec) {
+  std::vector<Matrix> out;
+  for (const auto& call : rec->calls())
+    if (call.op == platform::CallOp::SetTransform && call.a == platform::D3DTS_WORLD)
+      out.push_back(call.matrix);
+  return out;
+}
 
 int countBullets(int kind) {
   int n = 0;
@@ -23,6 +85,7 @@ int countEffects(int kind) {
   for (int i = 0; i < kEffectSlots; ++i) n += g.effectKind[i] == kind;
   return n;
 }
+
 
 class Boss4Test : public testsupport::RecordingGameTest {
  protected:
@@ -207,6 +270,41 @@ TEST_F(Boss4Test, PhaseTwoStartBlowsUpTheSideGuns) {
   EXPECT_EQ(g.enemyType[4], EnemyType::Boss4Turret);
   EXPECT_EQ(countEffects(EffectKind::MeshExplosion), 2);
   EXPECT_EQ(g.enemyAttackMode[0], 0);
+}
+
+TEST_F(Boss4Test, MountsSitOnTheTurningBodyAsTheyAreDrawn) {
+  spawnBoss(200);  // mid-turn toward 180
+  // A tilt the body never takes by itself, so that all three angles count.
+  g.enemyRotY[0] = -15.0f;
+  g.enemyRotX[0] = 20.0f;
+  g.enemyRotZ[1] = 150.0f;
+  g.enemyRotZ[3] = 210.0f;
+  rec->clearCalls();
+  frames(1);
+  ASSERT_GT(g.enemyRotZ[0], 0.0f);
+  ASSERT_LT(g.enemyRotZ[0], 180.0f);
+  const Matrix body = bodyFrame();
+  const struct {
+    int slot;
+    Point offset;
+    float scaleX, scaleY, scaleZ;
+  } mounts[] = {{1, {-1.3f, 2.4f, 0.7f}, 1.0f, 0.8f, 1.0f},
+                {2, {1.3f, 2.4f, 0.7f}, 1.0f, 0.8f, 1.0f},
+                {3, {-2.6f, -0.3f, 0.5f}, 1.3f, 1.3f, 1.3f},
+                {4, {2.6f, -0.3f, 0.5f}, 1.3f, 1.3f, 1.3f}};
+  const std::vector<Matrix> world = worldTransforms(rec);
+  ASSERT_EQ(world.size(), 5u);
+  expectMatrix(world[0], product({rotX(90.0f), scaling(6.0f), body}), "body");
+  for (const auto& m : mounts) {
+    expectAt(m.slot, apply(body, m.offset));
+    const int s = m.slot;
+    expectMatrix(world[s],
+                 product({rotX(90.0f), scaling(m.scaleX, m.scaleY, m.scaleZ),
+                          rotZ(g.enemyRotZ[s] - g.enemyRotZ[0]), rotY(g.enemyRotY[s]),
+                          rotX(g.enemyRotX[s]), translation(m.offset.x, m.offset.y, m.offset.z),
+                          body}),
+                 "mount");
+  }
 }
 
 // Turrets on a body slot that holds only a position (type 0, not run).
