@@ -561,8 +561,8 @@ void attackStep(int slot) {
     case 3:
     case 4:
     case 5:
-      // Only phase 1 has wing guns; later their slots may hold something else.
-      if (c == 1 && g.enemyPhase[slot] == 1) {
+      // Also on the frame a phase ends, which stops the wing guns there.
+      if (c == 1) {
         setAttack(wingGun(slot, 0), mode);
         setAttack(wingGun(slot, 1), mode);
       }

@@ -429,6 +429,40 @@ TEST_F(Boss3Test, Phase2TransitionRemovesTheWingGuns) {
   EXPECT_FLOAT_EQ(g.enemyZ[0], 0.0f);
 }
 
+// The relay of the rest modes also runs on the frame a phase ends, when the
+// body's attack goes to 0 with the phase already counted on.
+TEST_F(Boss3Test, PhaseOneEndSilencesTheWingGuns) {
+  startFight();
+  frames(529);  // timer 530: the wing guns are in pattern 1
+  ASSERT_EQ(g.enemyAttackMode[wing(0)], 1);
+  g.bossPhaseTimer = 13599;
+  frames(1);
+  ASSERT_EQ(g.enemyPhase[0], 2);
+  for (int side = 0; side < 2; ++side) {
+    SCOPED_TRACE(side);
+    EXPECT_EQ(g.enemyAttackMode[wing(side)], 0);
+    EXPECT_EQ(g.enemyAttackCounter[wing(side)], 1);
+  }
+  // The transition up to the wing guns' removal fires nothing.
+  clearBullets();
+  frames(149);  // transition counter 149
+  EXPECT_EQ(g.enemyType[wing(0)], EnemyType::Boss3WingGun);
+  EXPECT_TRUE(liveBullets().empty());
+}
+
+// A full table gives every part link 39; the body writes its settings there.
+TEST_F(Boss3Test, FullTableLinksEveryPartToSlot39) {
+  for (int s = 1; s < kEnemySlots; ++s) spawnEnemyAt(s, 777, 0.0f, 0.0f, 0.0f);
+  startFight();
+  for (int link : {wing(0), wing(1), rotor(), sideGun(0), sideGun(1)}) EXPECT_EQ(link, 39);
+  EXPECT_EQ(g.enemyType[39], 777);
+  EXPECT_EQ(g.enemyParamI0[39], 1);
+  EXPECT_EQ(g.enemyMoveMode[39], 1);
+  frames(600);  // past timer 431: the relay writes slot 39 too
+  EXPECT_EQ(g.enemyType[0], EnemyType::Boss3Body);
+  EXPECT_EQ(g.enemyAttackMode[39], 1);
+}
+
 TEST_F(Boss3Test, RotorDrawsFourBladesAndItsFlashLastsFiveFrames) {
   platform::Mesh mesh;
   fakeModel(g.meshBoss3Part2, mesh);
