@@ -114,6 +114,21 @@ TEST(Sim, ShipSelectStartsTheGameAtTheStageStart) {
   EXPECT_EQ(run.frames[7].at("modeClock"), "2");
 }
 
+TEST(Sim, AJoystickDrivesTheMenusUntilSpaceIsPressed) {
+  const SimRun run = runSim(
+      "2 Z           # the joystick drives: the keyboard's shot does nothing\n"
+      "4 JOY.B0      # START with the shot button\n"
+      "6 JOY.RIGHT   # ship 2\n"
+      "8 SPACE       # the keyboard takes over\n"
+      "10 RIGHT      # ship 3\n",
+      11);
+  ASSERT_EQ(run.frames.size(), 11u);
+  EXPECT_EQ(run.frames[1].at("gameMode"), "0");
+  EXPECT_EQ(run.frames[3].at("gameMode"), "500");
+  EXPECT_EQ(run.frames[5].at("selectedShip"), "2");
+  EXPECT_EQ(run.frames[9].at("selectedShip"), "3");
+}
+
 TEST(Sim, EscapeQuitsAndWritesTheSaveFiles) {
   const SimRun run = runSim("5 ESC\n", 50);
   EXPECT_EQ(run.exitCode, 0);
