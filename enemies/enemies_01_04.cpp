@@ -4,6 +4,7 @@
 #include "core/game_state.h"
 #include "core/math.h"
 #include "enemies/enemy_steps.h"
+#include "enemies/enemy_slot_ops.h"
 #include "enemies/enemy_types.h"
 #include "platform/d3dx.h"
 
@@ -46,8 +47,6 @@ constexpr FighterTier kFighterTiers[8] = {
     {0.8f, true, 3}, {0.8f, true, 3}, {0.8f, false, 5}, {0.8f, false, 5},
 };
 
-bool tierInTable(int ft) { return ft + 1 >= 0 && ft + 1 <= 7; }
-bool validSlot(int s) { return s >= 0 && s < kEnemySlots; }
 
 int fighterPeriod(int ft) {
   if (ft <= 0) return 20 * (6 - ft);
@@ -69,23 +68,6 @@ float fighterSpeed(int ft) {
   if (ft <= 2) return 0.05f + 0.01f * f;
   if (ft <= 4) return 0.07f + 0.03f * (f - 3.0f);
   return 0.09f + 0.03f * (f - 5.0f);
-}
-
-float aimAtPlayer(int s) { return headingTo(g.enemyX[s], g.enemyY[s], g.playerX, g.playerY); }
-
-void turnToPlayer(int s, float maxTurn) {
-  g.enemyRotZ[s] =
-      turnTowardPoint(g.enemyX[s], g.enemyY[s], g.enemyRotZ[s], g.playerX, g.playerY, maxTurn);
-}
-
-void move(int s, float heading, float distance) {
-  moveByHeading(heading, distance, &g.enemyX[s], &g.enemyY[s]);
-}
-
-void shootFrom(int s, float offsetHeading, float offsetDistance, float heading, float speed,
-               int kind) {
-  spawnEnemyBulletOffset(g.enemyX[s], g.enemyY[s], g.enemyZ[s], offsetHeading, offsetDistance,
-                         heading, speed, kind);
 }
 
 void setWorld(int s, float sx, float sy, float sz) {
@@ -151,7 +133,7 @@ void fighterMove(int s) {
         g.enemyRotX[s] = 0.0f;
       }
       g.enemyRotY[s] += g.enemyParamF2[s];
-      move(s, g.enemyRotZ[s], g.enemyParamF1[s]);
+      moveSlot(s, g.enemyRotZ[s], g.enemyParamF1[s]);
       hittableBox(s, kFighterBox);
       break;
     case 2:
@@ -167,10 +149,10 @@ void fighterMove(int s) {
         } else if (g.enemyRotY[s] < 66.0f) {
           g.enemyRotY[s] += 3.0f;
         }
-        move(s, g.enemyRotZ[s], g.enemyParamF5[s]);
+        moveSlot(s, g.enemyRotZ[s], g.enemyParamF5[s]);
       } else {
         if (g.enemyRotY[s] != 0.0f) g.enemyRotY[s] += g.enemyRotY[s] < 0.0f ? 3.0f : -3.0f;
-        move(s, g.enemyRotZ[s], g.enemyParamF1[s]);
+        moveSlot(s, g.enemyRotZ[s], g.enemyParamF1[s]);
       }
       hittableBox(s, kFighterBox);
       break;
@@ -195,7 +177,7 @@ void fighterMove(int s) {
         g.enemyParamF1[s] -= 2.0f * g.enemyParamF9[s] / len;
         g.enemyZ[s] -= g.enemyParamF8[s] / len;
       }
-      move(s, g.enemyRotZ[s], t <= loopEnd ? g.enemyParamF1[s] : g.enemyParamF4[s]);
+      moveSlot(s, g.enemyRotZ[s], t <= loopEnd ? g.enemyParamF1[s] : g.enemyParamF4[s]);
       if (t < loopEnd) {
         g.enemyHittable[s] = 0;
       } else if (g.enemyX[s] >= -8.0f && g.enemyX[s] <= 8.0f && g.enemyY[s] >= -8.0f &&
@@ -223,8 +205,7 @@ void fighterAttack(int s) {
   const float speed = fighterSpeed(ft);
   const float first = aim - static_cast<float>((tier.needles - 1) / 2);
   for (int i = 0; i < tier.needles; ++i)
-    spawnEnemyBullet(g.enemyX[s], g.enemyY[s], g.enemyZ[s], first + static_cast<float>(i), speed,
-                     BulletKind::Needle);
+    fireFromCentre(s, first + static_cast<float>(i), speed, BulletKind::Needle);
 }
 
 // ---- HoverTurretShip ---------------------------------------------------------
@@ -266,7 +247,7 @@ void hoverMove(int s) {
                    &g.enemyY[s]);
       }
       if (c > g.enemyParamF2[s] + g.enemyParamF3[s])
-        move(s, g.enemyParamF4[s], g.enemyParamF5[s]);
+        moveSlot(s, g.enemyParamF4[s], g.enemyParamF5[s]);
       hittableBox(s, kHoverBox);
       break;
     }
@@ -286,7 +267,7 @@ void hoverMove(int s) {
         moveToward(g.enemyParamF8[s], g.enemyParamF1[s], g.enemyX[s], g.enemyParamF9[s],
                    &g.enemyX[s], &g.enemyY[s]);
       } else {
-        move(s, 0.0f, 0.1f);
+        moveSlot(s, 0.0f, 0.1f);
       }
       break;
     case 3:
@@ -306,14 +287,14 @@ void hoverMove(int s) {
         g.enemyY[s] =
             g.enemyParamF7[s] + headingY(static_cast<float>(g.enemyParamI9[s]), g.enemyParamF3[s]);
       } else {
-        move(s, 0.0f, 0.1f);
+        moveSlot(s, 0.0f, 0.1f);
       }
       g.enemyParamI9[s] += 2;
       hittableBox(s, kHoverBox);
       break;
     case LeaveMoveMode:
       g.enemyRotZ[s] = turnTowardHeading(0.0f, g.enemyRotZ[s], 5.0f);
-      move(s, 0.0f, 0.1f);
+      moveSlot(s, 0.0f, 0.1f);
       g.enemyAttackMode[s] = 0;
       g.enemyHittable[s] = 0;
       break;
@@ -322,14 +303,14 @@ void hoverMove(int s) {
 
 void hoverDartPair(int s, float speed) {
   const float h = g.enemyRotZ[s];
-  shootFrom(s, h + 10.0f, 1.0f, h, speed, BulletKind::DartA);
-  shootFrom(s, h - 10.0f, 1.0f, h, speed, BulletKind::DartA);
+  fireFromMuzzle(s, h + 10.0f, 1.0f, h, speed, BulletKind::DartA);
+  fireFromMuzzle(s, h - 10.0f, 1.0f, h, speed, BulletKind::DartA);
 }
 
 void hoverNeedlePair(int s, float spread, float speed) {
   const float h = g.enemyRotZ[s];
-  shootFrom(s, h + 30.0f, 0.9f, h + spread, speed, BulletKind::Needle);
-  shootFrom(s, h - 30.0f, 0.9f, h - spread, speed, BulletKind::Needle);
+  fireFromMuzzle(s, h + 30.0f, 0.9f, h + spread, speed, BulletKind::Needle);
+  fireFromMuzzle(s, h - 30.0f, 0.9f, h - spread, speed, BulletKind::Needle);
 }
 
 void hoverAttack(int s) {
@@ -361,7 +342,7 @@ void hoverAttack(int s) {
 
 void panelCommand(int s, int command) {
   const int p = g.enemyParamI9[s];
-  if (!validSlot(p)) return;
+  if (!isEnemySlot(p)) return;
   g.enemyHitFlash[p] = command;
   g.enemyHitFlashCounter[p] = 0;
 }
@@ -418,7 +399,7 @@ void gunshipMove(int s) {
       if (c == f2 + 233.0f) g.enemyParamF5[s] = angleDifference(g.enemyRotZ[s], 0.0f);
       if (f2 + 235.0f <= c && c <= f2 + 270.0f)
         g.enemyRotZ[s] = turnTowardHeading(0.0f, g.enemyRotZ[s], g.enemyParamF5[s] * 0.0285714287f);
-      if (c >= f2 + 280.0f) move(s, 0.0f, f3);
+      if (c >= f2 + 280.0f) moveSlot(s, 0.0f, f3);
       gunshipBox(s);
       break;
     case 2:
@@ -430,7 +411,7 @@ void gunshipMove(int s) {
       if (c == f2 + f3) g.enemyParamF5[s] = angleDifference(g.enemyRotZ[s], 0.0f);
       if (f2 + f3 + 2.0f <= c && c <= f2 + f3 + 57.0f)
         g.enemyRotZ[s] = turnTowardHeading(0.0f, g.enemyRotZ[s], g.enemyParamF5[s] * 0.0181818176f);
-      if (c >= f2 + f3 + 67.0f) move(s, 0.0f, g.enemyParamF4[s]);
+      if (c >= f2 + f3 + 67.0f) moveSlot(s, 0.0f, g.enemyParamF4[s]);
       gunshipBox(s);
       break;
     case 3: {
@@ -442,12 +423,12 @@ void gunshipMove(int s) {
         g.enemyAttackCounter[s] = 0;
         g.enemyAttackMode[s] = 3;
       }
-      if (c <= f2) move(s, f0, g.enemyParamF1[s]);
-      if (f2 < c && c <= f2 + f3) move(s, f0, g.enemyParamF4[s]);
+      if (c <= f2) moveSlot(s, f0, g.enemyParamF1[s]);
+      if (f2 < c && c <= f2 + f3) moveSlot(s, f0, g.enemyParamF4[s]);
       if (c == f2 + f3) g.enemyParamF9[s] = angleDifference(g.enemyRotZ[s], f0);
       if (f2 + f3 < c && c <= f2 + f3 + 55.0f)
         g.enemyRotZ[s] = turnTowardHeading(f0, g.enemyRotZ[s], g.enemyParamF9[s] / 55.0f);
-      if (c > f2 + f3 + 55.0f) move(s, 180.0f, g.enemyParamF5[s]);
+      if (c > f2 + f3 + 55.0f) moveSlot(s, 180.0f, g.enemyParamF5[s]);
       gunshipBox(s);
       break;
     }
@@ -456,8 +437,8 @@ void gunshipMove(int s) {
 
 void largePair(int s, float heading, float speed) {
   const float h = g.enemyRotZ[s];
-  shootFrom(s, h + 70.0f, kGunshipMuzzle, heading, speed, BulletKind::LargeBullet);
-  shootFrom(s, h - 70.0f, kGunshipMuzzle, heading, speed, BulletKind::LargeBullet);
+  fireFromMuzzle(s, h + 70.0f, kGunshipMuzzle, heading, speed, BulletKind::LargeBullet);
+  fireFromMuzzle(s, h - 70.0f, kGunshipMuzzle, heading, speed, BulletKind::LargeBullet);
 }
 
 void gunshipBroadside(int s, int a) {
@@ -551,7 +532,7 @@ void gunshipSpray(int s, int a) {
         const float speed = 0.02f + 0.01f * (f + 1.0f) + 0.001f * speedDraw;
         const float headingDraw = static_cast<float>(rand15()) * (1400.0f / 32767.0f);
         const float heading = h + 70.0f - 0.1f * headingDraw;
-        shootFrom(s, muzzle, kGunshipMuzzle, heading, speed, BulletKind::SpinningBullet);
+        fireFromMuzzle(s, muzzle, kGunshipMuzzle, heading, speed, BulletKind::SpinningBullet);
       }
     }
   }
@@ -675,7 +656,7 @@ void runPanelGunship(int s) {
   }
   if (g.enemyTimer[s] >= 50 && outsideBound(s, kGunshipBound)) {
     offScreenRemoval(s, kGunshipBound, true);
-    if (validSlot(g.enemyParamI9[s])) g.enemyType[g.enemyParamI9[s]] = 0;
+    if (isEnemySlot(g.enemyParamI9[s])) g.enemyType[g.enemyParamI9[s]] = 0;
   }
   gunshipMove(s);
   gunshipAttack(s);
@@ -730,7 +711,7 @@ void runPanelGunshipPanels(int s) {
     }
   }
   const int owner = g.enemyParamI0[s];
-  if (!validSlot(owner)) {
+  if (!isEnemySlot(owner)) {
     g.enemyType[s] = 0;
     return;
   }

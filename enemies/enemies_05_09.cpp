@@ -2,7 +2,9 @@
 #include "combat/combat.h"
 #include "core/game_state.h"
 #include "core/math.h"
+#include "enemies/boss_common.h"
 #include "enemies/enemy_steps.h"
+#include "enemies/enemy_slot_ops.h"
 #include "enemies/enemy_types.h"
 
 namespace {
@@ -30,27 +32,6 @@ constexpr float kEscortBoxX = 9.0f, kEscortBoxY = 8.0f;
 constexpr float kRearGunnerBox = 11.0f;
 constexpr float kRingSpinnerBox = 9.0f;
 
-bool tierInTable(int ft) { return ft + 1 >= 0 && ft + 1 <= 7; }
-
-// rand15 scaled to 0..k, drawn afresh on each call.
-float randTo(float k) { return static_cast<float>(rand15()) * (k / 32767.0f); }
-
-float aimAtPlayer(int s) { return headingTo(g.enemyX[s], g.enemyY[s], g.playerX, g.playerY); }
-
-void turnToPlayer(int s, float maxTurn) {
-  g.enemyRotZ[s] =
-      turnTowardPoint(g.enemyX[s], g.enemyY[s], g.enemyRotZ[s], g.playerX, g.playerY, maxTurn);
-}
-
-void move(int s, float heading, float distance) {
-  moveByHeading(heading, distance, &g.enemyX[s], &g.enemyY[s]);
-}
-
-void shootFrom(int s, float offsetHeading, float offsetDistance, float heading, float speed,
-               int kind) {
-  spawnEnemyBulletOffset(g.enemyX[s], g.enemyY[s], g.enemyZ[s], offsetHeading, offsetDistance,
-                         heading, speed, kind);
-}
 
 void startAttack(int s, int mode) {
   g.enemyAttackMode[s] = mode;
@@ -91,7 +72,7 @@ void spinDartMove(int s) {
       g.enemyAttackMode[s] = 1;
     }
     if (static_cast<float>(counter) <= g.enemyParamF2[s]) turnToPlayer(s, g.enemyParamF3[s]);
-    move(s, g.enemyRotZ[s], g.enemyParamF1[s]);
+    moveSlot(s, g.enemyRotZ[s], g.enemyParamF1[s]);
     hittableBox(s, kSpinDartBoxHoming);
     return;
   }
@@ -109,21 +90,21 @@ void spinDartMove(int s) {
   if (r == 1) startAttack(s, 3);
   if (r == 101) startAttack(s, 2);
   if (counter <= 100) {
-    move(s, g.enemyRotZ[s], 0.04f);
+    moveSlot(s, g.enemyRotZ[s], 0.04f);
   } else {
     if (r >= 101) g.enemyRotZ[s] += 3.0f;
     if (r <= 20)
       g.enemyRotZ[s] =
           turnTowardHeading(g.enemyParamF0[s], g.enemyRotZ[s], g.enemyParamF9[s] * 0.05f);
-    if (r >= 21 && r <= 100) move(s, g.enemyRotZ[s], 0.05f);
+    if (r >= 21 && r <= 100) moveSlot(s, g.enemyRotZ[s], 0.05f);
   }
   hittableBox(s, kSpinDartBoxDancer);
 }
 
 void dartPair(int s, float speed) {
   const float h = g.enemyRotZ[s];
-  shootFrom(s, h + 45.0f, 0.7f, h, speed, BulletKind::DartA);
-  shootFrom(s, h - 45.0f, 0.7f, h, speed, BulletKind::DartA);
+  fireFromMuzzle(s, h + 45.0f, 0.7f, h, speed, BulletKind::DartA);
+  fireFromMuzzle(s, h - 45.0f, 0.7f, h, speed, BulletKind::DartA);
 }
 
 void spinDartAttack(int s) {
@@ -133,8 +114,7 @@ void spinDartAttack(int s) {
   if (mode == 3) {
     const int a = ++g.enemyAttackCounter[s];
     if (a % (5 * (19 - ft)) == s % 20)
-      spawnEnemyBullet(g.enemyX[s], g.enemyY[s], g.enemyZ[s], aimAtPlayer(s), 0.05f,
-                       BulletKind::SpinningBullet);
+      fireFromCentre(s, aimAtPlayer(s), 0.05f, BulletKind::SpinningBullet);
     return;
   }
   if ((mode != 1 && mode != 2) || !tierInTable(ft)) return;
@@ -197,7 +177,7 @@ void sprayGunnerMove(int s) {
   if (mode == LeaveMoveMode) {
     g.enemyHittable[s] = 0;
     g.enemyAttackMode[s] = 0;
-    move(s, g.enemyParamF6[s], -sprayGunnerStep(s));
+    moveSlot(s, g.enemyParamF6[s], -sprayGunnerStep(s));
     return;
   }
   if (counter == 1) {
@@ -216,7 +196,7 @@ void sprayGunnerMove(int s) {
     moveToward(g.enemyParamF6[s], v, g.enemyParamF0[s], g.enemyParamF1[s], &g.enemyX[s],
                &g.enemyY[s]);
   if (c == g.enemyParamF2[s]) startAttack(s, g.enemyParamI9[s]);
-  if (c >= g.enemyParamF2[s] + g.enemyParamF3[s]) move(s, g.enemyParamF6[s], -v);
+  if (c >= g.enemyParamF2[s] + g.enemyParamF3[s]) moveSlot(s, g.enemyParamF6[s], -v);
   hittableBox(s, kSprayGunnerBox);
 }
 
@@ -232,19 +212,19 @@ void sprayGunnerAttack(int s) {
   const float h = g.enemyRotZ[s];
   float speed, heading;
   if (ft == 0) {
-    speed = 0.04f + 0.001f * randTo(40.0f);
-    heading = h - 5.0f + 0.1f * randTo(100.0f);
+    speed = 0.04f + 0.001f * randScaled(40.0f);
+    heading = h - 5.0f + 0.1f * randScaled(100.0f);
   } else if (ft <= 2) {
-    speed = 0.04f + 0.01f * (f - 1.0f) + 0.001f * randTo(50.0f);
-    heading = h - 15.0f + 0.1f * randTo(300.0f);
+    speed = 0.04f + 0.01f * (f - 1.0f) + 0.001f * randScaled(50.0f);
+    heading = h - 15.0f + 0.1f * randScaled(300.0f);
   } else if (ft <= 4) {
-    speed = 0.04f + 0.01f * (f - 3.0f) + 0.001f * randTo(60.0f);
-    heading = h - 20.0f + 0.1f * randTo(400.0f);
+    speed = 0.04f + 0.01f * (f - 3.0f) + 0.001f * randScaled(60.0f);
+    heading = h - 20.0f + 0.1f * randScaled(400.0f);
   } else {
-    speed = 0.04f + 0.02f * (f - 5.0f) + 0.001f * randTo(80.0f);
-    heading = h - 25.0f + 0.1f * randTo(500.0f);
+    speed = 0.04f + 0.02f * (f - 5.0f) + 0.001f * randScaled(80.0f);
+    heading = h - 25.0f + 0.1f * randScaled(500.0f);
   }
-  shootFrom(s, h, 1.7f, heading, speed, BulletKind::SpinningBullet);
+  fireFromMuzzle(s, h, 1.7f, heading, speed, BulletKind::SpinningBullet);
 }
 
 // ---- EscortGunship -------------------------------------------------------------
@@ -268,7 +248,7 @@ void escortMove(int s) {
   if (r == 100) startAttack(s, 0);
   if (r == 151) startAttack(s, 1);
   const bool entering = static_cast<float>(counter) < g.enemyParamF2[s];
-  move(s, g.enemyParamF0[s], entering ? g.enemyParamF1[s] : g.enemyParamF3[s]);
+  moveSlot(s, g.enemyParamF0[s], entering ? g.enemyParamF1[s] : g.enemyParamF3[s]);
   turnToPlayer(s, 2.0f);
   const float x = g.enemyX[s], y = g.enemyY[s];
   g.enemyHittable[s] =
@@ -295,8 +275,8 @@ void escortFan(int s, float start, float step, int count, float speed, int kind)
   for (int j = 0; j < count; ++j) {
     const float h = g.enemyRotZ[s];
     const float heading = h + start + step * static_cast<float>(j);
-    shootFrom(s, h + 70.0f, 1.7f, heading, speed, kind);
-    shootFrom(s, h - 70.0f, 1.7f, heading, speed, kind);
+    fireFromMuzzle(s, h + 70.0f, 1.7f, heading, speed, kind);
+    fireFromMuzzle(s, h - 70.0f, 1.7f, heading, speed, kind);
   }
 }
 
@@ -334,7 +314,7 @@ void rearGunnerMove(int s) {
   if (mode != 1 && mode != LeaveMoveMode) return;
   const int counter = ++g.enemyMoveCounter[s];
   if (mode == LeaveMoveMode) {
-    move(s, g.enemyRotZ[s], 0.2f);
+    moveSlot(s, g.enemyRotZ[s], 0.2f);
     g.enemyHittable[s] = 0;
     g.enemyAttackMode[s] = 0;
     return;
@@ -349,9 +329,9 @@ void rearGunnerMove(int s) {
   const float c = static_cast<float>(counter);
   if (g.enemyParamF2[s] <= c && c <= g.enemyParamF2[s] + g.enemyParamF3[s]) {
     g.enemyRotZ[s] += g.enemyParamF4[s];
-    move(s, g.enemyRotZ[s], g.enemyParamF5[s]);
+    moveSlot(s, g.enemyRotZ[s], g.enemyParamF5[s]);
   } else {
-    move(s, g.enemyRotZ[s], g.enemyParamF1[s]);
+    moveSlot(s, g.enemyRotZ[s], g.enemyParamF1[s]);
   }
   hittableBox(s, kRearGunnerBox);
 }
@@ -364,14 +344,14 @@ void rearGunnerAttack(int s) {
     for (int i = 0; i <= d + 3; ++i) {
       const float h = g.enemyRotZ[s];
       const float fi = static_cast<float>(i);
-      shootFrom(s, h + 130.0f - 20.0f * fi, 1.4f, h + 137.5f - 25.0f * fi, 0.05f,
+      fireFromMuzzle(s, h + 130.0f - 20.0f * fi, 1.4f, h + 137.5f - 25.0f * fi, 0.05f,
                 BulletKind::LargeBullet);
-      shootFrom(s, h - 130.0f + 20.0f * fi, 1.4f, h - 137.5f + 25.0f * fi, 0.05f,
+      fireFromMuzzle(s, h - 130.0f + 20.0f * fi, 1.4f, h - 137.5f + 25.0f * fi, 0.05f,
                 BulletKind::LargeBullet);
     }
   }
   if (a % (70 - 15 * d) == 1)
-    shootFrom(s, g.enemyRotZ[s], 1.0f, aimAtPlayer(s), 0.1f, BulletKind::Needle);
+    fireFromMuzzle(s, g.enemyRotZ[s], 1.0f, aimAtPlayer(s), 0.1f, BulletKind::Needle);
 }
 
 // ---- RingSpinner ---------------------------------------------------------------
@@ -392,7 +372,7 @@ void ringSpinnerMove(int s) {
       scaleY = 1.2f;
     }
     g.enemyRotZ[s] += 8.0f;
-    move(s, g.enemyParamF0[s], g.enemyParamF1[s]);
+    moveSlot(s, g.enemyParamF0[s], g.enemyParamF1[s]);
     return;
   }
   if (mode == LeaveMoveMode) {
@@ -444,19 +424,17 @@ void ringSpinnerAttack(int s) {
   const int a = ++g.enemyAttackCounter[s];
   if (ft >= 0 && ft <= 4) {
     if (a % (5 * (16 - ft)) != 1) return;
-    g.enemyParamF7[s] = randTo(10.0f);
+    g.enemyParamF7[s] = randScaled(10.0f);
     const int divisions = 4 * ft + 11;
     for (int b = 0; b < 5 * ft + 12; ++b)
-      spawnEnemyBullet(g.enemyX[s], g.enemyY[s], g.enemyZ[s],
-                       g.enemyParamF7[s] + static_cast<float>((360 * b) / divisions), 0.05f,
-                       BulletKind::MediumBullet);
+      fireFromCentre(s, g.enemyParamF7[s] + static_cast<float>((360 * b) / divisions), 0.05f,
+                     BulletKind::MediumBullet);
   } else if (ft >= 5) {
     if (a % 55 != 1) return;
-    g.enemyParamF7[s] = randTo(10.0f);
+    g.enemyParamF7[s] = randScaled(10.0f);
     for (int k = 0; k < 40; ++k)
-      spawnEnemyBullet(g.enemyX[s], g.enemyY[s], g.enemyZ[s],
-                       g.enemyParamF7[s] + 9.0f * static_cast<float>(k), 0.05f,
-                       BulletKind::MediumBullet);
+      fireFromCentre(s, g.enemyParamF7[s] + 9.0f * static_cast<float>(k), 0.05f,
+                     BulletKind::MediumBullet);
   }
 }
 

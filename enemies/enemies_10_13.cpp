@@ -9,6 +9,7 @@
 #include "core/math.h"
 #include "enemies/boss_common.h"
 #include "enemies/enemy_steps.h"
+#include "enemies/enemy_slot_ops.h"
 #include "enemies/enemy_types.h"
 #include "render/mesh_record.h"
 
@@ -54,27 +55,6 @@ constexpr TurretChoice kFlyerTurrets[6] = {
     {3, 0.75f, 3.0f}, {6, 0.65f, 3.0f}, {5, 0.65f, 2.0f},
 };
 
-bool isSlot(int s) { return s >= 0 && s < kEnemySlots; }
-
-bool tierFires(int* ft) {
-  int index = 0;
-  if (!fireTierIndex(&index)) return false;
-  *ft = index - 1;
-  return true;
-}
-
-float aimFrom(int s) { return headingTo(g.enemyX[s], g.enemyY[s], g.playerX, g.playerY); }
-
-void fireFromMuzzle(int s, float muzzleHeading, float muzzleDistance, float heading, float speed,
-                    int kind) {
-  spawnEnemyBulletOffset(g.enemyX[s], g.enemyY[s], g.enemyZ[s], muzzleHeading, muzzleDistance,
-                         heading, speed, kind);
-}
-
-void fireFromCentre(int s, float heading, float speed, int kind) {
-  spawnEnemyBullet(g.enemyX[s], g.enemyY[s], g.enemyZ[s], heading, speed, kind);
-}
-
 // The shot tests, the death test and the kill of the four enemies here.
 // Returns true on the frame the slot dies.
 bool takeHits(int s, const TypeValues& t, const HitCircle* extra, int extraCount,
@@ -111,6 +91,27 @@ float glideStep(int s) {
 void saveStart(int s) {
   g.enemyParamF9[s] = g.enemyX[s];
   g.enemyParamF8[s] = g.enemyY[s];
+}
+
+// First glide frame of the shooters: the start saved, the spawner's attack
+// mode held in I9 until the glide ends, upright.
+void beginHeldGlide(int s) {
+  saveStart(s);
+  g.enemyParamI9[s] = g.enemyAttackMode[s];
+  g.enemyAttackMode[s] = 0;
+  g.enemyRotX[s] = 0.0f;
+  g.enemyRotY[s] = 0.0f;
+}
+
+float headingToTarget(int s) {
+  return headingTo(g.enemyX[s], g.enemyY[s], g.enemyParamF0[s], g.enemyParamF1[s]);
+}
+
+// The glide heading, faced as well.
+void faceGlideTarget(int s) {
+  const float toTarget = headingToTarget(s);
+  g.enemyParamF6[s] = toTarget;
+  g.enemyRotZ[s] = toTarget;
 }
 
 // A part flashes with its owner, on its own flash counter and timer.
@@ -166,7 +167,7 @@ void spawnFlyerTurret(int s, const TurretChoice& c, int moveMode) {
   g.enemyParamI1[t] = c.kind;
   g.enemyParamF2[t] = c.scale;
   g.enemyParamF3[t] = c.turnRate;
-  g.enemyRotZ[t] = aimFrom(s);
+  g.enemyRotZ[t] = aimAtPlayer(s);
   g.enemyMoveMode[t] = moveMode;
   g.enemyMoveCounter[t] = 0;
 }
@@ -175,12 +176,12 @@ void turretFlyerAttack(int s) {
   const int mode = g.enemyAttackMode[s];
   if (mode < 1 || mode > 6) return;
   int ft = 0;
-  if (!tierFires(&ft)) return;
+  if (!fireTierInTable(&ft)) return;
   g.enemyAttackCounter[s] += 1;
   const int a = g.enemyAttackCounter[s];
   if (a == 1) spawnFlyerTurret(s, kFlyerTurrets[mode - 1], mode == 5 ? 1 : 2);
   const int turret = g.enemyParamI9[s];
-  if (!isSlot(turret)) return;
+  if (!isEnemySlot(turret)) return;
   const float T = g.enemyRotZ[turret];
   const float y = g.enemyY[s];
   const float lowLimit = -2.0f - 0.5f * static_cast<float>(ft);
@@ -249,14 +250,9 @@ void dashShooterMove(int s) {
       g.enemyMoveCounter[s] += 1;
       const int c = g.enemyMoveCounter[s];
       if (c == 1) {
-        saveStart(s);
-        g.enemyParamI9[s] = g.enemyAttackMode[s];
-        g.enemyAttackMode[s] = 0;
-        g.enemyRotX[s] = 0.0f;
-        g.enemyRotY[s] = 0.0f;
+        beginHeldGlide(s);
         g.enemyRotZ[s] = g.enemyParamF4[s];
-        g.enemyParamF6[s] =
-            headingTo(g.enemyX[s], g.enemyY[s], g.enemyParamF0[s], g.enemyParamF1[s]);
+        g.enemyParamF6[s] = headingToTarget(s);
       }
       g.enemyRotY[s] += 7.0f;
       const float frames = g.enemyParamF2[s];
@@ -293,10 +289,8 @@ void dashShooterMove(int s) {
 }
 
 void dashShooterAttack(int s) {
-  if (g.enemyAttackMode[s] != 1) return;
   int ft = 0;
-  if (!tierFires(&ft)) return;
-  g.enemyAttackCounter[s] += 1;
+  if (!countAttackFrame(s, &ft)) return;
   const int a = g.enemyAttackCounter[s];
   const float R = g.enemyRotZ[s];
   auto fan = [s](std::initializer_list<float> headings) {
@@ -349,15 +343,8 @@ void lineShooterMove(int s) {
       g.enemyMoveCounter[s] += 1;
       const int c = g.enemyMoveCounter[s];
       if (c == 1) {
-        saveStart(s);
-        g.enemyParamI9[s] = g.enemyAttackMode[s];
-        g.enemyAttackMode[s] = 0;
-        g.enemyRotX[s] = 0.0f;
-        g.enemyRotY[s] = 0.0f;
-        const float toTarget =
-            headingTo(g.enemyX[s], g.enemyY[s], g.enemyParamF0[s], g.enemyParamF1[s]);
-        g.enemyParamF6[s] = toTarget;
-        g.enemyRotZ[s] = toTarget;
+        beginHeldGlide(s);
+        faceGlideTarget(s);
       }
       g.enemyRotZ[s] = turnTowardPoint(g.enemyX[s], g.enemyY[s], g.enemyRotZ[s], g.playerX,
                                        g.playerY, g.enemyParamF4[s]);
@@ -393,10 +380,8 @@ void lineShooterMove(int s) {
 }
 
 void lineShooterAttack(int s) {
-  if (g.enemyAttackMode[s] != 1) return;
   int ft = 0;
-  if (!tierFires(&ft)) return;
-  g.enemyAttackCounter[s] += 1;
+  if (!countAttackFrame(s, &ft)) return;
   if (g.enemyAttackCounter[s] != 1) return;
   g.enemyAttackMode[s] = 0;
   const float h = g.enemyRotZ[s];
@@ -411,7 +396,7 @@ void startGunshipAttack(int s, int mode) {
   g.enemyAttackMode[s] = mode;
   g.enemyAttackCounter[s] = 0;
   for (int arm : {g.enemyParamI9[s], g.enemyParamI8[s]}) {
-    if (!isSlot(arm)) continue;
+    if (!isEnemySlot(arm)) continue;
     g.enemyAttackMode[arm] = mode;
     g.enemyAttackCounter[arm] = 0;
   }
@@ -427,10 +412,7 @@ void heavyGunshipMove(int s) {
         g.enemyRotY[s] = 0.0f;
         saveStart(s);
         g.enemyParamF7[s] = g.enemyZ[s];
-        const float toTarget =
-            headingTo(g.enemyX[s], g.enemyY[s], g.enemyParamF0[s], g.enemyParamF1[s]);
-        g.enemyParamF6[s] = toTarget;
-        g.enemyRotZ[s] = toTarget;
+        faceGlideTarget(s);
       }
       const float frames = g.enemyParamF2[s];
       const float v = glideStep(s);
@@ -450,7 +432,7 @@ void heavyGunshipMove(int s) {
       g.enemyMoveCounter[s] += 1;
       g.enemyAttackMode[s] = 0;
       for (int arm : {g.enemyParamI9[s], g.enemyParamI8[s]})
-        if (isSlot(arm)) g.enemyAttackMode[arm] = 0;
+        if (isEnemySlot(arm)) g.enemyAttackMode[arm] = 0;
       g.enemyHittable[s] = 0;
       moveByHeading(0.0f, 0.2f, &g.enemyX[s], &g.enemyY[s]);
       break;
@@ -460,15 +442,13 @@ void heavyGunshipMove(int s) {
 }
 
 void heavyGunshipAttack(int s) {
-  if (g.enemyAttackMode[s] != 1) return;
   int ft = 0;
-  if (!tierFires(&ft)) return;
-  g.enemyAttackCounter[s] += 1;
+  if (!countAttackFrame(s, &ft)) return;
   if (ft < 3 || ft > 6) return;
   if (g.enemyAttackCounter[s] % (5 * (20 - ft)) != 0) return;
   spawnLinkedBullet(g.enemyX[s], g.enemyY[s], g.enemyZ[s], g.playerX, g.playerY, g.playerZ,
                     1.0f + 0.2f * static_cast<float>(ft), 180.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                    aimFrom(s), 0.1f, 0.0f, 0.0f, BulletKind::ProximityShell);
+                    aimAtPlayer(s), 0.1f, 0.0f, 0.0f, BulletKind::ProximityShell);
 }
 
 }  // namespace
@@ -496,7 +476,7 @@ void runTurretFlyerTurret(int s) {
     g.enemyRotY[s] = 0.0f;
   }
   const int owner = g.enemyParamI0[s];
-  if (!isSlot(owner)) {
+  if (!isEnemySlot(owner)) {
     g.enemyType[s] = 0;
     return;
   }
@@ -595,7 +575,7 @@ void runHeavyGunshipArm(int s) {
   g.enemyTimer[s] += 1;
   g.enemyBombImmune[s] = 1;
   const int owner = g.enemyParamI0[s];
-  if (!isSlot(owner)) {
+  if (!isEnemySlot(owner)) {
     g.enemyType[s] = 0;
     return;
   }
@@ -618,7 +598,7 @@ void runHeavyGunshipArm(int s) {
     if (swing > 55.0f) swing = 55.0f;
   } else if (g.enemyAttackMode[s] == 1) {
     int ft = 0;
-    if (tierFires(&ft)) {
+    if (fireTierInTable(&ft)) {
       g.enemyAttackCounter[s] += 1;
       const int a = g.enemyAttackCounter[s];
       if (a % 300 < 200) {

@@ -8,6 +8,7 @@
 #include "core/math.h"
 #include "enemies/boss_common.h"
 #include "enemies/enemy_steps.h"
+#include "enemies/enemy_slot_ops.h"
 #include "enemies/enemy_types.h"
 #include "render/mesh_record.h"
 
@@ -55,27 +56,6 @@ constexpr TurretVariant kCarrierVariants[6] = {
 // rand15 scaled to 0..360 and to 0..20 degrees.
 constexpr float kRandTo360 = 0.0109866634f;
 constexpr float kRandTo20 = 0.000610370189f;
-
-bool isSlot(int s) { return s >= 0 && s < kEnemySlots; }
-
-bool tierFires(int* ft) {
-  int index = 0;
-  if (!fireTierIndex(&index)) return false;
-  *ft = index - 1;
-  return true;
-}
-
-float aimFrom(int s) { return headingTo(g.enemyX[s], g.enemyY[s], g.playerX, g.playerY); }
-
-void fireFromMuzzle(int s, float muzzleHeading, float muzzleDistance, float heading, float speed,
-                    int kind) {
-  spawnEnemyBulletOffset(g.enemyX[s], g.enemyY[s], g.enemyZ[s], muzzleHeading, muzzleDistance,
-                         heading, speed, kind);
-}
-
-void fireFromCentre(int s, float heading, float speed, int kind) {
-  spawnEnemyBullet(g.enemyX[s], g.enemyY[s], g.enemyZ[s], heading, speed, kind);
-}
 
 void firstFrame(int s, int hp) {
   g.enemyRotX[s] = 0.0f;
@@ -221,10 +201,8 @@ Fan fanOfTier(int ft) {
 }
 
 void fanCruiserAttack(int s) {
-  if (g.enemyAttackMode[s] != 1) return;
   int ft = 0;
-  if (!tierFires(&ft)) return;
-  g.enemyAttackCounter[s] += 1;
+  if (!countAttackFrame(s, &ft)) return;
   const int a = g.enemyAttackCounter[s];
   if (a == 1 && ft >= 3 && ft <= 6) {
     const float h = g.enemyRotZ[s];
@@ -236,7 +214,7 @@ void fanCruiserAttack(int s) {
   }
   const Fan fan = fanOfTier(ft);
   if (a % fan.period != 10) return;
-  const float aim = aimFrom(s);
+  const float aim = aimAtPlayer(s);
   for (int k = 0; k < fan.count; ++k)
     fireFromCentre(s, aim + fan.first + fan.step * static_cast<float>(k), fan.speed,
                    BulletKind::LargeBullet);
@@ -265,7 +243,7 @@ void spawnCarrierTurret(int s, float variantParam, int side) {
 // Frees a remembered turret slot only while it still holds this carrier's turret:
 // a turret shot down earlier may have left its slot to another enemy.
 void freeOwnTurret(int carrier, int t) {
-  if (t <= 0 || !isSlot(t)) return;
+  if (t <= 0 || !isEnemySlot(t)) return;
   if (g.enemyType[t] == EnemyType::TurretCarrierTurret && g.enemyParamI0[t] == carrier)
     g.enemyType[t] = 0;
 }
@@ -415,7 +393,7 @@ void chaserAttack(int s) {
   const int P = 10 * (2 - g.difficulty);
   if (P <= 0) return;  // no such difficulty: no period to fire by
   if (g.enemyAttackCounter[s] % P != s % P) return;
-  fireFromCentre(s, aimFrom(s), 0.08f + 0.02f * static_cast<float>(g.difficulty),
+  fireFromCentre(s, aimAtPlayer(s), 0.08f + 0.02f * static_cast<float>(g.difficulty),
                  BulletKind::SpinningBullet);
 }
 
@@ -438,10 +416,8 @@ void flowerCruiserMove(int s) {
 }
 
 void flowerCruiserAttack(int s) {
-  if (g.enemyAttackMode[s] != 1) return;
   int ft = 0;
-  if (!tierFires(&ft)) return;
-  g.enemyAttackCounter[s] += 1;
+  if (!countAttackFrame(s, &ft)) return;
   const int a = g.enemyAttackCounter[s];
   if (g.enemyY[s] < 1.0f - static_cast<float>(ft)) return;
 
@@ -534,7 +510,7 @@ void runTurretCarrierTurret(int s) {
   g.killMultiplier = 1;
 
   const int owner = g.enemyParamI0[s];
-  if (!isSlot(owner)) {
+  if (!isEnemySlot(owner)) {
     g.enemyType[s] = 0;
     return;
   }
@@ -568,7 +544,7 @@ void runTurretCarrierTurret(int s) {
   // Fire follows the carrier's attack mode, not the turret's own: one shot
   // down this frame still fires, on its reset counter.
   int ft = 0;
-  if (g.enemyAttackMode[owner] > 0 && tierFires(&ft))
+  if (g.enemyAttackMode[owner] > 0 && fireTierInTable(&ft))
     carrierTurretFire(s, g.enemyParamI1[s], ft);
 
   const MeshRecord* model = turretModel(g.enemyParamI1[s]);
@@ -614,7 +590,7 @@ void runChaserWings(int s) {
   const float target = g.enemyTimer[s] % 20 <= 9 ? 60.0f : 300.0f;
   g.enemyRotY[s] = turnTowardHeading(target, g.enemyRotY[s], 12.0f);
   const int owner = g.enemyParamI0[s];
-  if (!isSlot(owner)) {
+  if (!isEnemySlot(owner)) {
     g.enemyType[s] = 0;
     return;
   }

@@ -5,6 +5,7 @@
 #include "core/game_state.h"
 #include "core/math.h"
 #include "enemies/enemy_steps.h"
+#include "enemies/enemy_slot_ops.h"
 #include "enemies/enemy_types.h"
 #include "platform/d3dx.h"
 
@@ -24,20 +25,6 @@ constexpr TypeValues kFanPlatform = {4.0f, 4.0f, 4.0f, 2.2f, 14780, 3.5f, 11.0f}
 constexpr TypeValues kDoorCarrier = {3.5f, 2.0f, 2.0f, 2.0f, 30720, 3.5f, 13.0f};
 constexpr float kDoorCarrierFrontDistance = 2.0f;
 constexpr float kDoorScale = 4.5f;
-
-bool validSlot(int s) { return s >= 0 && s < kEnemySlots; }
-
-void drawSlot(int slot, const TypeValues& v, const MeshRecord& model, const EnemyLook& look) {
-  const platform::Matrix world = meshWorldMatrix(slot, v.sx, v.sy, v.sz);
-  g.d3dDevice->setTransform(platform::D3DTS_WORLD, world);
-  drawEnemyModel(slot, model, look);
-}
-
-void fireFromMuzzle(int slot, float muzzleHeading, float muzzleDistance, float heading,
-                    float speed, int kind) {
-  spawnEnemyBulletOffset(g.enemyX[slot], g.enemyY[slot], g.enemyZ[slot], muzzleHeading,
-                         muzzleDistance, heading, speed, kind);
-}
 
 void fireFromPoint(int slot, float px, float py, float heading, float speed, int kind) {
   spawnEnemyBulletOffset(px, py, g.enemyZ[slot], 0.0f, 0.0f, heading, speed, kind);
@@ -319,7 +306,7 @@ void attackFanPlatform(int s) {
 
 void commandDoors(int s, int moveMode) {
   const int doors = g.enemyParamI9[s];
-  if (validSlot(doors)) g.enemyMoveMode[doors] = moveMode;
+  if (isEnemySlot(doors)) g.enemyMoveMode[doors] = moveMode;
 }
 
 void moveDoorCarrier(int s) {
@@ -472,7 +459,7 @@ void runHomingGunship(int s) {
   EnemyLook look;
   look.fromLoadedMesh = true;
   look.texturedFlash = true;
-  drawSlot(s, kHomingGunship, g.meshEnemy20, look);
+  drawEnemy(s, g.meshEnemy20, look, kHomingGunship.sx, kHomingGunship.sy, kHomingGunship.sz);
 }
 
 void runBankingFighter(int s) {
@@ -489,7 +476,7 @@ void runBankingFighter(int s) {
   EnemyLook look;
   look.fromLoadedMesh = true;
   look.texturedFlash = true;
-  drawSlot(s, kBankingFighter, g.meshEnemy21, look);
+  drawEnemy(s, g.meshEnemy21, look, kBankingFighter.sx, kBankingFighter.sy, kBankingFighter.sz);
 }
 
 void runFanPlatform(int s) {
@@ -512,7 +499,7 @@ void runFanPlatform(int s) {
   hittableBox(s, 9.0f);
   moveFanPlatform(s);
   attackFanPlatform(s);
-  drawSlot(s, kFanPlatform, g.meshEnemy22, EnemyLook{});
+  drawEnemy(s, g.meshEnemy22, EnemyLook{}, kFanPlatform.sx, kFanPlatform.sy, kFanPlatform.sz);
 }
 
 void runDoorCarrier(int s) {
@@ -541,7 +528,7 @@ void runDoorCarrier(int s) {
   hittableBox(s, 9.0f);
   moveDoorCarrier(s);
   attackDoorCarrier(s);
-  drawSlot(s, kDoorCarrier, g.meshEnemy23, EnemyLook{});
+  drawEnemy(s, g.meshEnemy23, EnemyLook{}, kDoorCarrier.sx, kDoorCarrier.sy, kDoorCarrier.sz);
 }
 
 void runDoorCarrierDoors(int s) {
@@ -556,7 +543,7 @@ void runDoorCarrierDoors(int s) {
     g.enemyMoveMode[s] = 0;
   }
   const int owner = g.enemyParamI1[s];
-  if (!validSlot(owner)) {
+  if (!isEnemySlot(owner)) {
     g.enemyType[s] = 0;
     return;
   }

@@ -41,6 +41,17 @@ void fireMuzzle(int s, float muzzle, float heading, float speed, int kind) {
                          speed, kind);
 }
 
+// The kill of both mid-bosses: bonus, then the explosion sequence in the
+// given move mode.
+void startDeath(int s, int points, int deathMoveMode) {
+  bossKillBonus(s, points, true, BulletClear::Wipe);
+  g.enemyMoveMode[s] = deathMoveMode;
+  g.killCount += 1;
+  g.enemyAttackMode[s] = kDeathAttack;
+  g.enemyAttackCounter[s] = 0;
+  g.enemyHittable[s] = 0;
+}
+
 void setTwinAttack(int s, int mode) {
   // A death on this frame has already started the explosion sequence.
   if (g.enemyAttackMode[s] == kDeathAttack) return;
@@ -61,14 +72,7 @@ void twinGunLife(int s, int t, float d) {
     g.enemyHittable[s] = 0;
   }
   if (t == 100) g.enemyHittable[s] = 1;
-  if (t >= 10 && g.enemyHp[s] <= 0) {
-    bossKillBonus(s, kTwinGunPoints, true, BulletClear::Wipe);
-    g.enemyMoveMode[s] = 2;
-    g.killCount += 1;
-    g.enemyAttackMode[s] = kDeathAttack;
-    g.enemyAttackCounter[s] = 0;
-    g.enemyHittable[s] = 0;
-  }
+  if (t >= 10 && g.enemyHp[s] <= 0) startDeath(s, kTwinGunPoints, 2);
   g.killMultiplier = 1;
 
   const int c = ++g.enemyMoveCounter[s];
@@ -466,14 +470,7 @@ void runRoamingMidBoss(int s) {
     g.enemyHittable[s] = 0;
   }
   enemyShotTests(s, kRoamingRadius);
-  if (t >= 10 && g.enemyHp[s] <= 0) {
-    bossKillBonus(s, kRoamingPoints, true, BulletClear::Wipe);
-    g.enemyMoveMode[s] = 5;
-    g.killCount += 1;
-    g.enemyAttackMode[s] = kDeathAttack;
-    g.enemyAttackCounter[s] = 0;
-    g.enemyHittable[s] = 0;
-  }
+  if (t >= 10 && g.enemyHp[s] <= 0) startDeath(s, kRoamingPoints, 5);
   g.killMultiplier = 1;
   offScreenRemoval(s, kRoamingRemovalBound, true);
   roamingMove(s);

@@ -34,6 +34,16 @@ constexpr int kRiserTimeOut = 10000;
 
 constexpr float kFieldBound = 12.0f;
 
+// First frame of both mid-bosses: move 1 from rest, no attack, not hittable.
+void firstFrameAtRest(int slot, int hp) {
+  g.enemyHp[slot] = hp;
+  g.enemyMoveCounter[slot] = 0;
+  g.enemyMoveMode[slot] = 1;
+  g.enemyAttackMode[slot] = 0;
+  g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+  g.enemyHittable[slot] = 0;
+}
+
 void setAttack(int slot, int mode) {
   if (!isEnemySlot(slot)) return;
   g.enemyAttackMode[slot] = mode;
@@ -114,12 +124,7 @@ void runPodMidBoss(int slot) {
   g.enemyBombImmune[slot] = 0;
 
   if (t == 1) {
-    g.enemyHp[slot] = kPodBossHp;
-    g.enemyMoveCounter[slot] = 0;
-    g.enemyMoveMode[slot] = 1;
-    g.enemyAttackMode[slot] = 0;
-    g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
-    g.enemyHittable[slot] = 0;
+    firstFrameAtRest(slot, kPodBossHp);
     const int pod0 = spawnEnemy(EnemyType::PodMidBossPod, 0.0f, 0.0f, 0.0f);
     g.enemyParamI9[slot] = pod0;
     const int pod1 = spawnEnemy(EnemyType::PodMidBossPod, 0.0f, 0.0f, 0.0f);
@@ -448,12 +453,7 @@ void runRisingMidBoss(int slot) {
   g.enemyBombImmune[slot] = 0;
 
   if (t == 1) {
-    g.enemyHp[slot] = kRiserHp;
-    g.enemyMoveCounter[slot] = 0;
-    g.enemyMoveMode[slot] = 1;
-    g.enemyAttackMode[slot] = 0;
-    g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
-    g.enemyHittable[slot] = 0;
+    firstFrameAtRest(slot, kRiserHp);
     g.bossAnger = 0;
   }
   if (t == 340) {
