@@ -627,7 +627,10 @@ void runBoss1TurretCover(int slot) {
   const float rotZ = secondHalf ? g.enemyRotZ[slot] + 180.0f : g.enemyRotZ[slot];
   setWorldTransform(partStart(kCover) * matRotYZX(g.enemyRotY[slot], rotZ, g.enemyRotX[slot]) *
                     matTranslation(cx, -0.5f, 0.1f) * baseFrame(base));
-  drawOwn(slot, g.meshCoverHalf, kCover);
+  if (secondHalf)
+    drawOnFlashOf(slot, g.enemyParamI3[slot], g.meshCoverHalf, false);
+  else
+    drawOwn(slot, g.meshCoverHalf, kCover);
 }
 
 namespace {

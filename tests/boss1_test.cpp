@@ -389,3 +389,32 @@ TEST_F(Boss1Test, ArmTurretInAFullTableLinksBothHalvesToSlot39) {
 }
 
 }  // namespace
+
+namespace {
+
+// The second cover half has no hit test of its own: it draws on the first
+// half's flash value, the tint on its own even frames.
+TEST_F(Boss1Test, SecondCoverHalfFlashesWithTheFirstHalf) {
+  struct Case {
+    int firstFlash;
+    float red;  // of the first subset drawn; -2 when nothing is drawn
+  } cases[] = {{0, 0.0f}, {100, 1.0f}, {7, -2.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstFlash);
+    SetUp();
+    platform::Mesh mesh;
+    fakeModel(g.meshCoverHalf, mesh);
+    spawnBoss(1);
+    const int first = g.enemyParamI9[6];
+    const int second = g.enemyParamI8[6];
+    g.enemyHitFlash[first] = c.firstFlash;
+    g.enemyHitFlash[second] = 0;
+    g.enemyTimer[second] = 1;  // its next frame is even
+    rec->clearCalls();
+    runBoss1TurretCover(second);
+    EXPECT_FLOAT_EQ(firstDrawRed(rec->calls()), c.red);
+    EXPECT_EQ(g.enemyHitFlash[first], c.firstFlash);
+  }
+}
+
+}  // namespace
