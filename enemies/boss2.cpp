@@ -80,6 +80,8 @@ void setUpFight(int slot) {
   g.enemyMoveCounter[slot] = 0;
   g.enemyMoveMode[slot] = 1;
   g.enemyHittable[slot] = 0;
+  // A fight starts its phase clock afresh, as every boss does.
+  g.bossPhaseTimer = 0;
 }
 
 void phase1(int slot) {

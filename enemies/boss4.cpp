@@ -102,6 +102,8 @@ void setUpFight(int slot) {
   g.enemyMoveMode[slot] = 1;
   g.enemyMoveCounter[slot] = 0;
   g.enemyHittable[slot] = 0;
+  // A fight starts its phase clock afresh, as every boss does.
+  g.bossPhaseTimer = 0;
 }
 
 void schedule(int slot) {
