@@ -544,6 +544,64 @@ TEST_F(HeldShots, Ship3HomingPairRisesDiagonally) {
   EXPECT_EQ(-45.0f, g.shotHeading[2]);
 }
 
+// Every field of the first shots of the volleys that the other tests check
+// only by kind: the power-shot fans, ship 2's side pair and ship 3's homing fan.
+TEST_F(HeldShots, VolleyShotRecords) {
+  struct Shot {
+    float x, y, z, heading, speed;
+    int kind;
+  };
+  struct Case {
+    int ship, power, powerShot, n;
+    std::vector<Shot> shots;
+  };
+  const float x = 1.0f, y = -2.0f;
+  const Case cases[] = {
+      {1, 0, 1, 21,
+       {{x + 0.5f, y, -0.0011f, -8.0f, 0.9f, 10},
+        {x - 0.5f, y, -0.0011f, 8.0f, 0.9f, 10},
+        {x + 0.5f, y, -0.0011f, -18.0f, 0.9f, 10},
+        {x - 0.5f, y, -0.0011f, 18.0f, 0.9f, 10}}},
+      {2, 0, 1, 21, {{x + 0.4f, y, -0.0011f, 0.0f, 0.9f, 29}, {x - 0.4f, y, -0.0011f, 0.0f, 0.9f, 29}}},
+      {2, 1, 0, 31,
+       {{x, y, -0.0011f, 0.0f, 0.9f, 24},
+        {x, y, 0.0f, 1.0f, 1.2f, 21},
+        {x - 0.3f, y, -0.01f, 0.0f, 0.9f, 33},
+        {x + 0.3f, y, -0.01f, 0.0f, 0.9f, 34}}},
+      {3, 2, 1, 21,
+       {{x, y + 0.2f, -0.0011f, 0.0f, 0.9f, 49},
+        {x + 0.2f, y, -0.0011f, 190.0f, 0.9f, 51},
+        {x - 0.2f, y, -0.0011f, 170.0f, 0.9f, 52},
+        {x + 0.2f, y, -0.0011f, 200.0f, 0.9f, 52},
+        {x - 0.2f, y, -0.0011f, 160.0f, 0.9f, 51}}},
+      {3, 0, 0, 22,
+       {{x, y, -0.0011f, 0.0f, 0.9f, 42},
+        {x - 0.2f, y + 0.2f, -0.0011f, 45.0f, 0.6f, 61},
+        {x + 0.2f, y + 0.2f, -0.0011f, -45.0f, 0.6f, 62}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ship " << c.ship << " power " << c.power
+                                    << (c.powerShot ? " power shot" : "") << " n " << c.n);
+    SetUp();
+    g.selectedShip = c.ship;
+    g.shotPower = c.power;
+    g.powerShotActive = c.powerShot;
+    g.playerX = x;
+    g.playerY = y;
+    fireHeldShots(c.n);
+    for (size_t i = 0; i < c.shots.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Shot& e = c.shots[i];
+      EXPECT_EQ(e.kind, g.shotKind[i]);
+      EXPECT_EQ(e.x, g.shotX[i]);
+      EXPECT_EQ(e.y, g.shotY[i]);
+      EXPECT_EQ(e.z, g.shotZ[i]);
+      EXPECT_EQ(e.heading, g.shotHeading[i]);
+      EXPECT_EQ(e.speed, g.shotSpeed[i]);
+    }
+  }
+}
+
 TEST_F(HeldShots, HeldShotFiresFromTheTwentiethFrameWhilePlaying) {
   std::vector<int> volleyFrames;
   size_t before = 0;

@@ -107,6 +107,31 @@ TEST_F(PlayerShipTest, FlyInPathEndsOnItsMarkAtSurfaceLevel) {
   EXPECT_EQ(subsetsOf(&shipMesh[0]), 1);  // still drawn on its last frame
 }
 
+// The rise: 0.99 a frame to frame 9, frame 10 adds both steps, then
+// 0.99 - 0.05c a frame until that falls below -0.09 (from frame 22).
+TEST_F(PlayerShipTest, FlyInRiseSlowsThenDriftsDown) {
+  g.playerState = PlayerState::FlyIn;
+  g.playerStateCounter = 0;
+  struct Case {
+    int c;
+    float y;
+  };
+  const Case cases[] = {{9, -10.0f + 9 * 0.99f},
+                        {10, -10.0f + 9 * 0.99f + 0.99f + 0.49f},
+                        {21, -10.0f + 8.91f + 0.99f + 2.58f},
+                        {22, -10.0f + 8.91f + 0.99f + 2.58f - 0.09f},
+                        {60, -10.0f + 8.91f + 0.99f + 2.58f - 39 * 0.09f}};
+  int c = 0;
+  for (const Case& k : cases) {
+    while (c < k.c) {
+      frame();
+      ++c;
+    }
+    EXPECT_NEAR(g.flyInY, k.y, 2e-4f) << "c = " << k.c;
+    EXPECT_NEAR(g.flyInX, 1.5f, 1e-5f) << "c = " << k.c;
+  }
+}
+
 // The drawn yaw spins 20 degrees a frame on the rise (twice on frame 10), then
 // turns at most 6 degrees a frame, through 0, onto a slowly rising target.
 TEST_F(PlayerShipTest, FlyInYawSpinsThenTurnsOntoItsTarget) {

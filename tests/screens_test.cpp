@@ -352,6 +352,29 @@ TEST_F(StageScreenTest, GaugeBarLengths) {
   }
 }
 
+// The lengths are products with the single-precision factors, which differ
+// in the last bit from g * 1.17 / 40000 (and its like) for many gauges.
+TEST_F(StageScreenTest, GaugeBarLengthsUseTheFloatFactors) {
+  struct Case {
+    int gauge, slot;
+    float length;
+  };
+  const Case cases[] = {
+      {3, 2, 8.77499988e-05f},
+      {40015, 3, 0.000195000001f},
+      {130013, 4, 8.94705881e-05f},
+      {300000, 4, 1.16999996f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gauge);
+    g.chargeGauge = c.gauge;
+    const auto bars = gaugeBars(frame());
+    ASSERT_FALSE(bars.empty());
+    EXPECT_EQ(c.slot, bars.back().first);
+    EXPECT_EQ(c.length, bars.back().second);
+  }
+}
+
 TEST_F(StageScreenTest, ScoreRoundingAndCounter) {
   struct Case {
     int hitCountMode;
