@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "combat/combat.h"
@@ -468,6 +469,556 @@ TEST_F(PlayerShotsTest, TwinBeamShimmersThenFades) {
     std::memcpy(v, draw->vertexBytes.data(), sizeof v);
     EXPECT_EQ(v[0].colour >> 24, c.alpha) << c.age;
     EXPECT_EQ(v[0].colour & 0xFFFFFFu, 0xFFFFFFu);
+  }
+}
+
+
+// ---- Frame-by-frame motion and attributes ------------------------------------------------------
+
+TEST_F(PlayerShotsTest, SpiralShotsWeaveAboutTheMovingShipAndShrinkFromAge10) {
+  g.selectedShip = 2;
+  struct Case {
+    int kind;
+    float radius, size;
+    int damage, floor, lastStepAge;
+    float sense;
+  };
+  for (const Case c : {Case{31, 1.8f, 0.8f, 22, 11, 20, 1.0f}, Case{32, 1.8f, 0.8f, 22, 11, 20, -1.0f},
+                       Case{34, 1.35f, 0.6f, 16, 8, 17, -1.0f}, Case{35, 0.9f, 0.4f, 11, 6, 14, 1.0f}}) {
+    for (int& k : g.shotKind) k = 0;
+    g.playerX = 1.0f;
+    const int s = spawnPlayerShot(0.3f, -6.0f, -0.01f, 0.0f, 0.9f, c.kind);
+    float y = -6.0f, w = c.size;
+    int damage = c.damage;
+    for (int age = 1; age <= 24; ++age) {
+      g.playerX = 1.0f + 0.25f * static_cast<float>(age);
+      updateDrawPlayerShots();
+      if (age >= 10 && damage > c.floor) {
+        damage -= 1;
+        w -= 0.04f;
+      }
+      y += 0.4f;
+      const float a = c.sense * (static_cast<float>(age) * 20.0f);
+      ASSERT_EQ(g.shotX[s], g.playerX + headingX(a, c.radius)) << c.kind << " age " << age;
+      ASSERT_EQ(g.shotY[s], y) << c.kind << " age " << age;
+      ASSERT_EQ(g.shotZ[s], c.radius) << c.kind;
+      ASSERT_EQ(g.shotDamage[s], damage) << c.kind << " age " << age;
+      ASSERT_EQ(g.shotHalfWidth[s], w) << c.kind << " age " << age;
+      ASSERT_EQ(g.shotHalfHeight[s], w) << c.kind << " age " << age;
+      if (age == c.lastStepAge) {
+        EXPECT_EQ(damage, c.floor) << c.kind;
+      }
+    }
+  }
+}
+
+TEST_F(PlayerShotsTest, ShipLockedShotsRiseFromTheShipAndEndAtTheirHeight) {
+  g.selectedShip = 2;
+  struct Case {
+    int kind;
+    float speed, limit;
+  };
+  for (const Case c : {Case{20, 1.2f, 12.5f}, Case{22, 1.2f, 12.5f}, Case{24, 0.7f, 9.5f}}) {
+    for (int& k : g.shotKind) k = 0;
+    g.playerY = -5.0f;
+    const int s = spawnPlayerShot(1.0f, -5.0f, 0.0f, 0.0f, c.speed, c.kind);
+    float height = 0.0f;
+    int freedAt = -1;
+    for (int age = 1; age <= 40 && freedAt < 0; ++age) {
+      g.playerX = -2.0f + 0.1f * static_cast<float>(age);
+      g.playerY = -5.0f + 0.05f * static_cast<float>(age);
+      updateDrawPlayerShots();
+      float ignored = 0.0f;
+      moveByHeading(0.0f, c.speed, &ignored, &height);
+      ASSERT_EQ(g.shotZ[s], height) << c.kind << " age " << age;
+      ASSERT_EQ(g.shotX[s], g.playerX) << c.kind;
+      ASSERT_EQ(g.shotY[s], g.playerY + height) << c.kind;
+      if (g.shotKind[s] == 0) freedAt = age;
+      const bool shouldFree = g.playerY + height >= c.limit;
+      ASSERT_EQ(g.shotKind[s] == 0, shouldFree) << c.kind << " age " << age;
+    }
+    EXPECT_GT(freedAt, 0) << c.kind;
+  }
+}
+
+TEST_F(PlayerShotsTest, NarrowSidePulsesWithTheModeClock) {
+  g.selectedShip = 2;
+  struct Case {
+    int clock;
+    float width;
+  };
+  for (const Case c : {Case{0, 0.3f}, Case{2, 0.2f}, Case{3, 0.25f}, Case{4, 0.3f}, Case{7, 0.2f}}) {
+    for (int& k : g.shotKind) k = 0;
+    g.modeClock = c.clock;
+    spawnPlayerShot(0.0f, -5.0f, 0.0f, 0.0f, 1.2f, 22);
+    rec->clearCalls();
+    updateDrawPlayerShots();
+    const RecordedCall* world = nullptr;
+    for (const RecordedCall& call : rec->calls())
+      if (call.op == CallOp::SetTransform) world = &call;
+    ASSERT_NE(world, nullptr);
+    EXPECT_FLOAT_EQ(world->matrix.m[0][0], c.width) << c.clock;
+    EXPECT_EQ(world->matrix.m[3][2], -0.0011f);
+  }
+}
+
+TEST_F(PlayerShotsTest, NeedleSpeedsUpSlowlyThenFastUntil6) {
+  g.selectedShip = 3;
+  const int s = spawnHomingShot(0.0f, -14.9f, 0.0f, 0.0f, 0.9f, 51);
+  float speed = 0.9f, x = 0.0f, y = -14.9f;
+  for (int age = 1; age <= 35; ++age) {
+    updateDrawPlayerShots();
+    if (age <= 20) speed += 0.05f;
+    if (age >= 20 && speed <= 6.0f) speed += 0.3f;
+    moveByHeading(0.0f, speed * 0.1f, &x, &y);
+    ASSERT_EQ(g.shotSpeed[s], speed) << age;
+    ASSERT_EQ(g.shotY[s], y) << age;
+    ASSERT_EQ(g.shotX[s], x) << age;
+    ASSERT_EQ(g.shotDamage[s], 10);
+    ASSERT_EQ(g.shotHalfWidth[s], 1.0f);
+  }
+  EXPECT_GT(g.shotSpeed[s], 6.0f);
+  EXPECT_LT(g.shotSpeed[s], 6.31f);
+}
+
+TEST_F(PlayerShotsTest, LaserHeadStepsLaysTrailAndSlowsInHardTurns) {
+  g.selectedShip = 2;
+  g.playerX = 0.0f;
+  g.playerY = -5.0f;
+  struct Case {
+    int kind, trail;
+    float heading, speed, z, trailZ, wantDx, wantDy;
+    int steps;
+  };
+  for (const Case c : {Case{100, 102, 290.0f, 0.8f, -0.001f, -0.001f, -0.9f, -0.1f, 10},
+                       Case{111, 113, 70.0f, 1.3f, -0.003f, -0.003f, 0.9f, -0.1f, 10},
+                       Case{130, 132, 290.0f, 1.0f, 0.0f, -0.01f, 0.0f, -0.9f, 20}}) {
+    for (int& k : g.shotKind) k = 0;
+    g.shotKind[0] = 77;  // a kind no handler runs: trail pieces land above the head
+    const int head = spawnHomingShot(0.0f, -5.0f, c.z, c.heading, c.speed, c.kind);
+    ASSERT_EQ(head, 1);
+    float x = 0.0f, y = -5.0f, h = c.heading;
+    int frameStartSlot = 2;
+    for (int age = 1; age <= 3; ++age) {
+      updateDrawPlayerShots();
+      const float wx = g.playerX + c.wantDx, wy = g.playerY + c.wantDy;
+      const float want = headingTo(x, y, wx, wy);
+      float d = h < 180.0f ? (want > h + 180.0f ? 360.0f - (want - h) : std::fabs(want - h))
+                           : (want < h - 180.0f ? 360.0f - (h - want) : std::fabs(want - h));
+      const float v = c.speed;
+      const float step = d >= 90.0f   ? (0.3f * v - d * v / 600.0f) * 0.1f
+                         : d >= 45.0f ? (0.5f * v - d * v / 360.0f) * 0.1f
+                                      : (v - d * v / 180.0f) * 0.1f;
+      for (int k = 0; k < c.steps; ++k) {
+        // Pieces laid on earlier frames have left; this frame's fill the lowest free slots.
+        int p = frameStartSlot;
+        while (g.shotKind[p] != c.trail || g.shotX[p] != x || g.shotY[p] != y) {
+          ++p;
+          ASSERT_LT(p, 500) << c.kind << " age " << age << " step " << k;
+        }
+        EXPECT_EQ(g.shotHeading[p], h);
+        EXPECT_EQ(g.shotZ[p], c.trailZ);
+        EXPECT_EQ(g.shotSpeed[p], 0.0f);
+        h = turnTowardPoint(x, y, h, wx, wy, 2.0f);
+        moveByHeading(h, step, &x, &y);
+      }
+      ASSERT_EQ(g.shotX[head], x) << c.kind << " age " << age;
+      ASSERT_EQ(g.shotY[head], y) << c.kind << " age " << age;
+      ASSERT_EQ(g.shotHeading[head], h) << c.kind;
+      EXPECT_EQ(g.shotTurnDelta, d) << c.kind;
+      frameStartSlot = 1;
+    }
+  }
+}
+
+TEST_F(PlayerShotsTest, GreatLaserShrinksAfterAge210) {
+  g.selectedShip = 2;
+  const int head = spawnHomingShot(0.0f, -5.0f, 0.0f, 290.0f, 1.0f, 130);
+  g.shotAge[head] = 209;
+  updateDrawPlayerShots();
+  EXPECT_EQ(g.shotHalfWidth[head], 1.6f);
+  updateDrawPlayerShots();
+  EXPECT_EQ(g.shotHalfWidth[head], 1.6f - 0.04f);
+  updateDrawPlayerShots();
+  EXPECT_EQ(g.shotHalfWidth[head], 1.6f - 0.04f - 0.04f);
+}
+
+TEST_F(PlayerShotsTest, TrailPieceThinsEachFrameAndEndsOnTime) {
+  g.selectedShip = 2;
+  struct Case {
+    int kind;
+    float start, shrink;
+    int lifetime, damage, hitClass;
+  };
+  for (const Case c : {Case{102, 0.2f, 0.02f, 10, 35, 3}, Case{113, 0.3f, 0.015f, 20, 45, 4},
+                       Case{132, 0.4f, 0.02f, 20, 120, 4}}) {
+    for (int& k : g.shotKind) k = 0;
+    const int s = spawnPlayerShot(1.0f, 2.0f, -0.001f, 30.0f, 0.0f, c.kind);
+    float w = c.start;
+    for (int age = 1; age <= c.lifetime; ++age) {
+      rec->clearCalls();
+      updateDrawPlayerShots();
+      w -= c.shrink;
+      ASSERT_EQ(g.shotTrailWidth[s], w) << c.kind << " age " << age;
+      ASSERT_EQ(g.shotDamage[s], c.damage);
+      ASSERT_EQ(g.shotHitClass[s], c.hitClass);
+      ASSERT_EQ(g.shotX[s], 1.0f);
+      ASSERT_EQ(g.shotKind[s] == 0, age == c.lifetime) << c.kind << " age " << age;
+      const RecordedCall* world = nullptr;
+      for (const RecordedCall& call : rec->calls())
+        if (call.op == CallOp::SetTransform) world = &call;
+      ASSERT_NE(world, nullptr);
+      expectMatrix(world->matrix,
+                   scaleTurnMove(w, 0.1f, 0.0f, 30.0f, 1.0f, 2.0f,
+                                 -0.001f - static_cast<float>(age) * 0.000001f));
+    }
+  }
+}
+
+TEST_F(PlayerShotsTest, BeamHeadFeedsStreaksWhoseWidthPulsesAndNarrows) {
+  g.selectedShip = 1;
+  g.playerX = 0.5f;
+  g.powerShotActive = 1;
+  struct Case {
+    int age, frames;
+    float w;  // head half width after this frame
+  };
+  // w is 0.2 up to power-shot frame 250, then shrinks by 0.004 a frame.
+  for (const Case c : {Case{1, 1, 0.2f}, Case{20, 20, 0.2f}, Case{35, 250, 0.2f},
+                       Case{52, 251, 0.2f - 0.004f}}) {
+    for (int& k : g.shotKind) k = 0;
+    g.powerShotFrames = c.frames;
+    const int head = 0;
+    setPlayerShot(head, 0.0f, 0.0f, 0.0f, 0.0f, 0.9f, 203);
+    g.shotAge[head] = c.age - 1;
+    g.shotHalfWidth[head] = 0.2f;
+    updateDrawPlayerShots();
+    EXPECT_EQ(g.shotHalfWidth[head], c.w) << c.age;
+    EXPECT_EQ(g.shotX[head], 0.5f + 0.6f);
+    const int streak = 1;
+    ASSERT_EQ(g.shotKind[streak], 206) << c.age;
+    const float pulse = static_cast<float>(std::abs(c.age % 40 - 20)) * 0.012f;
+    EXPECT_EQ(g.shotHeading[streak], c.w + 0.24f - pulse) << c.age;
+    EXPECT_EQ(g.shotSpeed[streak], 1.2f);
+    EXPECT_EQ(g.shotX[streak], 0.5f);
+    EXPECT_EQ(g.shotY[streak], 0.0f);
+    EXPECT_EQ(g.shotAge[streak], 0);  // run by the main loop, next frame
+  }
+  for (int& k : g.shotKind) k = 0;
+  g.powerShotFrames = 300;
+  setPlayerShot(0, 0.0f, 0.0f, 0.0f, 0.0f, 0.9f, 202);
+  updateDrawPlayerShots();
+  EXPECT_EQ(g.shotKind[1], 0);  // no streak from frame 300
+}
+
+TEST_F(PlayerShotsTest, StreakRisesAboveTheHeadAndEndsAtHeight20OrFrame300) {
+  g.selectedShip = 1;
+  g.powerShotFrames = 10;
+  const int s = spawnPlayerShot(0.0f, 0.0f, 0.0f, 0.35f, 1.2f, 205);
+  float height = 0.0f;
+  for (int age = 1; age <= 17; ++age) {
+    g.playerX = 0.1f * static_cast<float>(age);
+    rec->clearCalls();
+    updateDrawPlayerShots();
+    height += 1.2f;
+    ASSERT_EQ(g.shotY[s], height) << age;
+    ASSERT_EQ(g.shotX[s], g.playerX - 0.6f);
+    ASSERT_EQ(g.shotHalfWidth[s], 0.35f);
+    ASSERT_EQ(g.shotHalfHeight[s], 1.2f);
+    ASSERT_EQ(g.shotHitClass[s], 0);
+    ASSERT_EQ(g.shotKind[s] == 0, height >= 20.0f) << age;
+  }
+  EXPECT_EQ(g.shotKind[s], 0);
+  const int t = spawnPlayerShot(0.0f, 0.0f, 0.0f, 0.35f, 1.2f, 206);
+  g.powerShotFrames = 300;
+  updateDrawPlayerShots();
+  EXPECT_EQ(g.shotKind[t], 0);
+}
+
+TEST_F(PlayerShotsTest, CentreBeamPulsesFeedsPiecesAndShrinksAfterAge250) {
+  g.selectedShip = 1;
+  g.powerShotActive = 1;
+  struct Case {
+    int age, frames;
+    float w, pieceWidth;
+    int pieceKind;  // 0: no piece
+  };
+  for (const Case c : {Case{1, 1, 2.05f, 0.8f, 208}, Case{19, 19, 2.0f + 0.05f * 19.0f, 0.8f, 210},
+                       Case{20, 20, 2.0f, 0.8f, 207}, Case{251, 251, 2.5f - 0.04f, 0.8f - 0.016f, 210},
+                       Case{260, 299, 2.5f - 0.04f, 0.0f, 0}}) {
+    for (int& k : g.shotKind) k = 0;
+    g.powerShotFrames = c.frames;
+    setPlayerShot(500, 0.0f, 0.0f, 0.0f, 0.0f, 0.9f, 204);
+    g.shotAge[500] = c.age - 1;
+    g.shotHalfWidth[500] = 2.5f;
+    updateDrawPlayerShots();
+    EXPECT_FLOAT_EQ(g.shotHalfWidth[500], c.w) << c.age;
+    EXPECT_EQ(g.shotHalfHeight[500], 3.0f);
+    EXPECT_EQ(g.shotKind[0], c.pieceKind) << c.age;
+    if (c.pieceKind != 0) {
+      EXPECT_EQ(g.shotHeading[0], c.pieceWidth) << c.age;
+      EXPECT_EQ(g.shotY[0], -1.0f);
+      EXPECT_EQ(g.shotSpeed[0], 1.2f);
+    }
+  }
+}
+
+TEST_F(PlayerShotsTest, CentreBeamPieceGrowsWhileThePowerShotRuns) {
+  g.selectedShip = 1;
+  struct Case {
+    int active, frames;
+    float start, grown;
+  };
+  for (const Case c : {Case{1, 100, 0.8f, 0.8f + 0.1f}, Case{1, 100, 3.0f, 3.0f + 0.1f}, Case{1, 100, 3.05f, 3.05f},
+                       Case{0, 100, 0.8f, 0.8f}, Case{1, 260, 0.8f, 0.8f + (0.1f - 10.0f * 0.002f)},
+                       Case{1, 300, 0.8f, 0.8f + (0.1f - 50.0f * 0.002f)},
+                       Case{1, 301, 0.8f, 0.8f}}) {
+    for (int& k : g.shotKind) k = 0;
+    g.powerShotActive = c.active;
+    g.powerShotFrames = c.frames;
+    const int s = spawnPlayerShot(0.0f, -1.0f, 0.0f, c.start, 1.2f, 209);
+    rec->clearCalls();
+    updateDrawPlayerShots();
+    EXPECT_EQ(g.shotHalfWidth[s], c.grown) << c.start << " at " << c.frames;
+    EXPECT_EQ(g.shotY[s], -1.0f + 1.2f);
+    const RecordedCall* texture = nullptr;
+    for (const RecordedCall& call : rec->calls())
+      if (call.op == CallOp::SetTexture) texture = &call;
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->object, &pictures[5]);
+  }
+}
+
+TEST_F(PlayerShotsTest, OrbLaunchesForEightFramesThenParksAndRings) {
+  g.selectedShip = 3;
+  g.powerShotActive = 1;
+  struct Case {
+    int kind;
+    float heading, launch, w, h;
+    int hitClass, damage;
+  };
+  for (const Case c : {Case{301, -45.0f, 0.5f, 3.0f, 3.0f, 4, 85}, Case{302, 0.0f, 1.0f, 3.0f, 2.0f, 7, 200},
+                       Case{303, 30.0f, 1.5f, 6.0f, 6.0f, 4, 300}}) {
+    for (int& k : g.shotKind) k = 0;
+    for (int& k : g.effectKind) k = 0;
+    const int s = spawnPlayerShot(1.0f, -5.0f, 0.0f, c.heading, 0.5f, c.kind);
+    float x = 1.0f, y = -5.0f;
+    const float a = c.kind == 303 ? 0.0f : c.heading;
+    for (int age = 1; age <= 8; ++age) {
+      updateDrawPlayerShots();
+      x += headingX(a, 0.5f);
+      y += headingY(a, 0.5f);
+      ASSERT_EQ(g.shotX[s], x) << c.kind << " age " << age;
+      ASSERT_EQ(g.shotY[s], y) << c.kind << " age " << age;
+      ASSERT_EQ(g.shotHitClass[s], 0);
+      ASSERT_EQ(g.shotDamage[s], 0);
+      ASSERT_EQ(g.shotHalfWidth[s], c.launch);
+    }
+    int effects = 0;
+    for (int age = 9; age <= 31; ++age) {
+      updateDrawPlayerShots();
+      ASSERT_EQ(g.shotX[s], x) << c.kind;
+      ASSERT_EQ(g.shotY[s], y) << c.kind;
+      ASSERT_EQ(g.shotHitClass[s], c.hitClass);
+      ASSERT_EQ(g.shotDamage[s], c.damage);
+      ASSERT_EQ(g.shotHalfWidth[s], c.w);
+      ASSERT_EQ(g.shotHalfHeight[s], c.h);
+    }
+    for (int e = 0; e < kEffectSlots; ++e) effects += g.effectKind[e] != 0;
+    // Rings on ages 9, 10, 20 to 30; the great orb's one spinner at age 9.
+    EXPECT_EQ(effects, c.kind == 303 ? 1 : 13) << c.kind;
+    EXPECT_EQ(g.effectKind[0], c.kind == 301   ? EffectKind::OrbRing
+                               : c.kind == 302 ? EffectKind::OrbRingWide
+                                               : EffectKind::Spinner);
+    EXPECT_EQ(g.effectScale[0], 1.5f);
+  }
+}
+
+TEST_F(PlayerShotsTest, BeamHeadGlowRestoresNormalBlendingForLaterSlots) {
+  g.selectedShip = 1;
+  g.powerShotFrames = 300;  // no streaks
+  setPlayerShot(3, 0.0f, 0.0f, 0.0f, 0.0f, 0.9f, 202);
+  setPlayerShot(500, 0.0f, 0.0f, 0.0f, 0.0f, 0.9f, 204);
+  rec->clearCalls();
+  updateDrawPlayerShots();
+  std::vector<uint32_t> seq;  // blend states and draws, in order
+  for (const RecordedCall& call : rec->calls()) {
+    if (call.op == CallOp::SetRenderState && (call.a == D3DRS_SRCBLEND || call.a == D3DRS_DESTBLEND))
+      seq.push_back(call.b);
+    if (call.op == CallOp::DrawPrimitive) seq.push_back(999u);
+  }
+  const uint32_t one = D3DBLEND_ONE, sa = D3DBLEND_SRCALPHA, isa = D3DBLEND_INVSRCALPHA;
+  EXPECT_EQ(seq, (std::vector<uint32_t>{one, one, one, one, 999u, sa, isa, 999u, sa, isa}));
+}
+
+
+Matrix turnScaleMove(float deg, float sx, float sy, float sz, float x, float y, float z) {
+  Matrix w, m;
+  matrixRotationZ(&w, deg * 0.0174532924f);
+  matrixScaling(&m, sx, sy, sz);
+  matrixMultiply(&w, &w, &m);
+  matrixTranslation(&m, x, y, z);
+  matrixMultiply(&w, &w, &m);
+  return w;
+}
+
+Matrix scaleMove(float sx, float sy, float sz, float x, float y, float z) {
+  Matrix w, m;
+  matrixScaling(&w, sx, sy, sz);
+  matrixTranslation(&m, x, y, z);
+  matrixMultiply(&w, &w, &m);
+  return w;
+}
+
+struct ExpectedDraw {
+  Matrix world;
+  const void* texture;
+};
+
+TEST_F(PlayerShotsTest, EachKindDrawsUnderItsWorldMatrixAndPicture) {
+  g.playerZ = 0.25f;
+  g.powerShotFrames = 301;  // no pieces or streaks spawned
+  const Texture* P = pictures;
+  struct Case {
+    int kind, ship;
+    float heading, speed, z;
+    std::function<std::vector<ExpectedDraw>(int)> want;  // from the slot after one frame
+  };
+  const std::vector<Case> cases = {
+      {3, 1, 10.0f, 0.9f, -0.0011f, [&](int s) {
+         return std::vector<ExpectedDraw>{
+             {scaleTurnMove(1.8f, 1.8f, 0.5f, 30.0f, g.shotX[s], g.shotY[s], -0.0011f), &P[1]}};
+       }},
+      {29, 2, 5.0f, 0.9f, -0.01f, [&](int s) {
+         return std::vector<ExpectedDraw>{
+             {turnScaleMove(5.0f, 0.5f, 2.0f, 0.5f, g.shotX[s], g.shotY[s], -0.01f), &P[0]}};
+       }},
+      {41, 3, 350.0f, 0.9f, -0.0011f, [&](int s) {
+         return std::vector<ExpectedDraw>{
+             {turnScaleMove(350.0f, 1.5f, 0.6f, 0.5f, g.shotX[s], g.shotY[s], -0.0011f), &P[0]}};
+       }},
+      {23, 2, 0.0f, 0.7f, -0.0011f, [&](int) {
+         // The spawn depth is the starting height.
+         float ignored = 0.0f, height = -0.0011f;
+         moveByHeading(0.0f, 0.7f, &ignored, &height);
+         return std::vector<ExpectedDraw>{{turnScaleMove(30.0f, 3.0f, 3.0f, 0.5f, g.playerX,
+                                                         g.playerY + height, -0.0011f),
+                                           &P[5]}};
+       }},
+      {31, 2, 0.0f, 0.9f, -0.01f, [&](int s) {
+         return std::vector<ExpectedDraw>{
+             {scaleTurnMove(0.8f, 0.8f, 0.5f, 20.0f, g.shotX[s], g.shotY[s], 0.0f), &P[1]}};
+       }},
+      {52, 3, 190.0f, 0.9f, -0.0011f, [&](int s) {
+         return std::vector<ExpectedDraw>{
+             {scaleTurnMove(0.3f, 0.6f, 0.0f, 190.0f, g.shotX[s], g.shotY[s], -0.0011f), &P[2]}};
+       }},
+      {56, 3, 45.0f, 0.9f, -0.0011f, [&](int s) {
+         return std::vector<ExpectedDraw>{{scaleTurnMove(3.0f - 0.135f, 3.0f - 0.135f, 0.0f, 30.0f,
+                                                         g.shotX[s], g.shotY[s], -0.0011f),
+                                           &P[3]}};
+       }},
+      {58, 3, 45.0f, 0.9f, -0.0011f, [&](int s) {
+         return std::vector<ExpectedDraw>{
+             {scaleTurnMove(0.3f, 1.3f, 0.0f, 45.0f, g.shotX[s], g.shotY[s], -0.0011f), &P[1]}};
+       }},
+      {130, 2, 290.0f, 1.0f, 0.0f, [&](int s) {
+         return std::vector<ExpectedDraw>{
+             {scaleTurnMove(1.6f, 1.6f, 0.0f, 10.0f, g.shotX[s], g.shotY[s], 0.0f), &P[3]}};
+       }},
+      {110, 2, 290.0f, 1.3f, -0.001f, [&](int s) {
+         return std::vector<ExpectedDraw>{{scaleTurnMove(0.3f, 0.6f, 0.0f, g.shotHeading[s],
+                                                         g.shotX[s], g.shotY[s], -0.001f),
+                                           &laserTip}};
+       }},
+      {200, 1, 0.0f, 0.9f, 0.0f, [&](int) {
+         return std::vector<ExpectedDraw>{
+             {scaleTurnMove(0.1f, 10.0f, 0.5f, 0.0f, g.playerX - 0.5f, g.playerY, 0.25f), &laser},
+             {scaleMove(0.4f, 0.4f, 0.0f, g.playerX - 0.5f, g.playerY, 0.25f - 0.000001f), &P[2]}};
+       }},
+      {203, 1, 0.0f, 0.9f, 0.0f, [&](int) {
+         return std::vector<ExpectedDraw>{
+             {scaleMove(0.7f, 0.7f, 0.0f, g.playerX + 0.6f, g.playerY, 0.01f), &P[2]}};
+       }},
+      {204, 1, 0.0f, 0.9f, 0.0f, [&](int) {
+         return std::vector<ExpectedDraw>{
+             {scaleMove(2.05f, 3.0f, 0.5f, g.playerX, g.playerY - 0.5f, 0.25f + 0.01f), &P[7]}};
+       }},
+      {206, 1, 0.3f, 1.2f, 0.0f, [&](int s) {
+         EXPECT_EQ(g.shotY[s], -4.0f + 1.2f);  // the height rises from where it was laid
+         return std::vector<ExpectedDraw>{{scaleTurnMove(0.3f, 1.2f, 0.5f, 0.3f, g.playerX + 0.6f,
+                                                         g.playerY + g.shotY[s], 0.25f),
+                                           &P[9]}};
+       }},
+      {208, 1, 0.8f, 1.2f, 0.0f, [&](int s) {
+         return std::vector<ExpectedDraw>{{scaleTurnMove(g.shotHalfWidth[s], 0.6f, 0.5f, 0.8f,
+                                                         g.playerX, g.playerY + g.shotY[s], 0.25f),
+                                           &P[4]}};
+       }},
+      {300, 3, 45.0f, 0.5f, 0.0f, [&](int s) {
+         return std::vector<ExpectedDraw>{
+             {scaleTurnMove(0.5f, 0.5f, 0.5f, 45.0f, g.shotX[s], g.shotY[s], 0.0f), &P[5]}};
+       }},
+      {303, 3, 0.0f, 0.5f, 0.0f, [&](int s) {
+         return std::vector<ExpectedDraw>{
+             {scaleTurnMove(1.5f, 1.5f, 0.5f, 20.0f, g.shotX[s], g.shotY[s], 0.0f), &P[5]}};
+       }},
+  };
+  for (const Case& c : cases) {
+    for (int& k : g.shotKind) k = 0;
+    g.selectedShip = c.ship;
+    // Slot 499: pieces a kind lays land below it and are not drawn this frame.
+    const int s = c.kind == 204 ? 500 : 499;
+    setPlayerShot(s, 0.5f, -4.0f, c.z, c.heading, c.speed, c.kind);
+    g.shotHomingState[s] = 0;
+    rec->clearCalls();
+    updateDrawPlayerShots();
+    std::vector<ExpectedDraw> got;
+    Matrix world{};
+    const void* texture = nullptr;
+    for (const RecordedCall& call : rec->calls()) {
+      if (call.op == CallOp::SetTransform) world = call.matrix;
+      if (call.op == CallOp::SetTexture) texture = call.object;
+      if (call.op == CallOp::DrawPrimitive || call.op == CallOp::DrawPrimitiveUP)
+        got.push_back({world, texture});
+    }
+    const std::vector<ExpectedDraw> want = c.want(s);
+    ASSERT_EQ(got.size(), want.size()) << c.kind;
+    for (size_t d = 0; d < want.size(); ++d) {
+      SCOPED_TRACE(c.kind);
+      expectMatrix(got[d].world, want[d].world);
+      EXPECT_EQ(got[d].texture, want[d].texture);
+    }
+  }
+}
+
+TEST_F(PlayerShotsTest, HomingShotsTurnAtMost8DegreesTowardTheTargetAndMoveOnTheNewHeading) {
+  g.selectedShip = 3;
+  struct Case {
+    int kind;
+    float speed, step;  // step: distance moved per frame, as a fraction of the speed
+    int lastHomingAge;  // state 1 holds through this age
+  };
+  for (const Case c : {Case{51, 0.9f, 0.1f, 49}, Case{53, 0.9f, 1.0f, 99}}) {
+    for (int& k : g.shotKind) k = 0;
+    for (int e = 0; e < kEnemySlots; ++e) placeEnemy(e, 0, 0, 0, 0, 0);
+    const int s = spawnHomingShot(0.0f, -14.0f, 0.0f, 0.0f, c.speed, c.kind);
+    g.shotHomingState[s] = 1;
+    g.shotTarget[s] = 7;
+    g.shotAge[s] = 30;
+    placeEnemy(7, 1, 100, 40.0f, -14.0f);  // far off to the right: a long, slow turn
+    float x = 0.0f, y = -14.0f, h = 0.0f, speed = c.speed;
+    for (int age = 31; age <= c.lastHomingAge + 2; ++age) {
+      updateDrawPlayerShots();
+      if (c.kind == 51 && age >= 20 && speed <= 6.0f) speed += 0.3f;
+      const int wantState = age <= c.lastHomingAge ? 1 : 2;
+      ASSERT_EQ(g.shotHomingState[s], wantState) << c.kind << " age " << age;
+      if (age <= c.lastHomingAge + 1) h = turnTowardPoint(x, y, h, 40.0f, -14.0f, 8.0f);
+      moveByHeading(h, speed * c.step, &x, &y);
+      ASSERT_EQ(g.shotHeading[s], h) << c.kind << " age " << age;
+      ASSERT_EQ(g.shotX[s], x) << c.kind << " age " << age;
+      ASSERT_EQ(g.shotY[s], y) << c.kind << " age " << age;
+    }
   }
 }
 
