@@ -882,3 +882,52 @@ TEST_F(Enemies10To19Test, PartsWithALinkOrKindOutsideTheTablesGoQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+// One straight shot (gone on its first hit) waiting at (x, y).
+void armShot(float x, float y, int damage) {
+  g.shotKind[0] = 1;
+  g.shotAge[0] = 1;
+  g.shotHitClass[0] = 1;
+  g.shotDamage[0] = damage;
+  g.shotHalfWidth[0] = 0.0f;
+  g.shotX[0] = x;
+  g.shotY[0] = y;
+}
+
+}  // namespace
+
+// The extra circles sit off the heading the slot faces on its first frame
+// (180 for the heavy gunship, 0 for the carrier): a shot just outside the main
+// circle but inside an extra one hurts; the same distance elsewhere does not.
+TEST_F(Enemies10To19Test, ExtraHitCirclesLieAlongTheirHeadings) {
+  struct Case {
+    const char* name;
+    int type;
+    float shotHeading;  // from the slot's centre
+    float shotDistance;
+    bool hits;
+  };
+  const Case cases[] = {
+      {"heavy gunship, circle at heading + 58", EnemyType::HeavyGunship, 238.0f, 2.8f, true},
+      {"heavy gunship, circle at heading - 58", EnemyType::HeavyGunship, 122.0f, 2.8f, true},
+      {"heavy gunship, straight ahead", EnemyType::HeavyGunship, 180.0f, 2.8f, false},
+      {"heavy gunship, behind its side", EnemyType::HeavyGunship, 58.0f, 2.8f, false},
+      {"carrier, nose ahead", EnemyType::TurretCarrier, 0.0f, 1.5f, true},
+      {"carrier, behind", EnemyType::TurretCarrier, 180.0f, 1.5f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < kEnemySlots; ++i) g.enemyType[i] = 0;
+    const float x = 1.0f, y = 2.0f;
+    const int s = place(5, c.type, 0, 0, x, y);
+    g.enemyHittable[s] = 1;  // move 0 leaves it as it is
+    armShot(x + headingX(c.shotHeading, c.shotDistance),
+            y + headingY(c.shotHeading, c.shotDistance), 7);
+    frames(1);
+    const int start = c.type == EnemyType::HeavyGunship ? 2000 + 10000 : 500 + 4000;
+    EXPECT_EQ(g.enemyHp[s], c.hits ? start - 7 : start);
+    EXPECT_EQ(g.shotKind[0], c.hits ? 0 : 1);
+  }
+}

@@ -559,3 +559,29 @@ TEST_F(Enemies20to23Test, BrokenSlotLinksStayInsideTheTable) {
 }
 
 }  // namespace
+
+// The carrier's second circle lies 2.0 ahead along its heading (0 on its first
+// frame): a shot 3.5 ahead hurts it, one 3.5 behind or beside does not.
+TEST_F(Enemies20to23Test, CarrierFrontCircleLiesAheadAlongItsHeading) {
+  struct Case {
+    float shotHeading, shotDistance;
+    bool hits;
+  };
+  const Case cases[] = {
+      {0.0f, 3.5f, true}, {180.0f, 3.5f, false}, {90.0f, 3.5f, false}, {0.0f, 1.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shotHeading);
+    for (int i = 0; i < kEnemySlots; ++i) g.enemyType[i] = 0;
+    const int s = spawnEnemyExAt(4, EnemyType::DoorCarrier, 0, 0, -1.0f, 1.5f, 0.0f);
+    g.enemyHittable[s] = 1;
+    g.shotKind[0] = 1;
+    g.shotAge[0] = 1;
+    g.shotHitClass[0] = 1;
+    g.shotDamage[0] = 9;
+    g.shotHalfWidth[0] = 0.0f;
+    g.shotX[0] = -1.0f + headingX(c.shotHeading, c.shotDistance);
+    g.shotY[0] = 1.5f + headingY(c.shotHeading, c.shotDistance);
+    frame();
+    EXPECT_EQ(g.enemyHp[s], c.hits ? 2000 + 12000 - 9 : 2000 + 12000);
+  }
+}
