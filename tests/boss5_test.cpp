@@ -272,6 +272,43 @@ TEST_F(Boss5Test, PatternHandsModesToArmsAndCannons) {
   EXPECT_EQ(g.enemyAttackMode[g.enemyParamI8[2]], 2);
 }
 
+// Pattern 14's six poses of a 140-frame cycle and which arm gets mode 12, by side pick.
+TEST_F(Boss5Test, SwayPatternPosesFollowTheSidePick) {
+  struct Step {
+    int m, pose0, pose1;
+  };
+  const Step steps[] = {{5, -11, 11}, {20, 12, 12}, {50, 10, -10},
+                        {75, 11, -11}, {90, 12, 12}, {120, -10, 10}};
+  startBody();
+  for (int pick = 0; pick < 2; ++pick) {
+    g.enemyAttackMode[0] = 14;
+    g.enemyAttackCounter[0] = 0;
+    g.liveBulletCount = 10;
+    runBoss5Pattern(0);
+    EXPECT_EQ(g.bossSwaySpeed, 6);
+    EXPECT_EQ(g.enemyAttackMode[3], 8);
+    g.bossSidePick = pick;
+    const int armA = pick == 0 ? 2 : 1;  // arm 1 (I8) on pick 0, arm 0 (I9) on pick 1
+    const int armB = pick == 0 ? 1 : 2;
+    for (const Step& st : steps) {
+      g.enemyAttackCounter[0] = 140 + st.m - 1;
+      runBoss5Pattern(0);
+      EXPECT_EQ(g.bossPose, pick == 0 ? st.pose0 : st.pose1) << "pick " << pick << " m " << st.m;
+      EXPECT_EQ(g.bossPoseFrame, 0);
+      if (st.m == 5 || st.m == 20) {
+        EXPECT_EQ(g.enemyAttackMode[armA], st.m == 5 ? 12 : 0);
+      }
+      if (st.m == 75 || st.m == 90) {
+        EXPECT_EQ(g.enemyAttackMode[armB], st.m == 75 ? 12 : 0);
+      }
+    }
+    g.enemyAttackCounter[0] = 860;
+    runBoss5Pattern(0);
+    EXPECT_EQ(g.bossPose, 1);
+    EXPECT_EQ(g.enemyMoveMode[0], 2);
+  }
+}
+
 TEST_F(Boss5Test, SlowDownInsidePatternWindow) {
   startBody();
   g.enemyAttackMode[0] = 4;

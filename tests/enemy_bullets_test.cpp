@@ -12,6 +12,7 @@
 #include "core/math.h"
 #include "platform/d3dx.h"
 #include "platform/recording_device.h"
+#include "render/render.h"
 #include "tests/support/game_fixture.h"
 
 using namespace platform;
@@ -505,3 +506,272 @@ TEST_F(EnemyBulletTest, RingBombSlidesAlongTheSideLine) {
 }
 
 }  // namespace
+
+// ---- Exact frames ------------------------------------------------------------------------
+
+namespace exact {
+
+Matrix product(std::initializer_list<Matrix> factors) {
+  Matrix out;
+  matrixIdentity(&out);
+  for (const Matrix& f : factors) matrixMultiply(&out, &out, &f);
+  return out;
+}
+Matrix S(float s) {
+  Matrix m;
+  return *matrixScaling(&m, s, s, s);
+}
+Matrix RX(float degrees) {
+  Matrix m;
+  return *matrixRotationX(&m, degrees * kDegToRad);
+}
+Matrix RY(float degrees) {
+  Matrix m;
+  return *matrixRotationY(&m, degrees * kDegToRad);
+}
+Matrix RZ(float degrees) {
+  Matrix m;
+  return *matrixRotationZ(&m, degrees * kDegToRad);
+}
+Matrix T(float x, float y, float z) {
+  Matrix m;
+  return *matrixTranslation(&m, x, y, z);
+}
+
+}  // namespace exact
+
+// Each mesh kind placed in bank 1 slot 7 (entry 519): the turn rates read the
+// slot within its bank, the orbs turn by the raw age, the others by age mod 360.
+TEST_F(EnemyBulletTest, MeshKindWorldMatrices) {
+  using namespace exact;
+  constexpr int e = 512 + 7;
+  struct Case {
+    const char* what;
+    int kind;
+    int ageBefore;
+    Matrix (*want)();
+  } cases[] = {
+      {"homing orb", BulletKind::HomingOrb, 399,
+       [] { return product({S(0.75f), RX(400 * 50.0f), RY(400 * 75.0f), RZ(400 * 100.0f),
+                            T(1.0f, 2.0f, 0.0f)}); }},
+      {"orb shot", BulletKind::OrbShot, 399,
+       [] { return product({S(0.75f), RX(400 * 50.0f), RY(400 * 75.0f), RZ(400 * 100.0f),
+                            T(1.0f, 2.0f, 0.0f)}); }},
+      {"blast", BulletKind::Blast, 399,
+       [] { return product({S(0.75f - 0.075f * 2.0f), RY(40 * 2 * 10.0f), RX(40 * 3 * 10.0f),
+                            RZ(40 * 2 * 10.0f), T(1.0f, 2.0f, 0.5f)}); }},
+      {"bomb blast", BulletKind::BombBlast, 10,
+       [] { return product({S(0.75f + 0.09f), RY(11 * 2 * 5.0f), RX(11 * 3 * 5.0f),
+                            RZ(11 * 2 * 5.0f), T(1.0f, 2.0f, 0.5f)}); }},
+      {"ring emitter", BulletKind::RingEmitter, 399,
+       [] { return product({S(1.5f), RX(40 * 2 * 10.0f), RY(40 * 1 * 10.0f), RZ(40 * 10.0f),
+                            T(1.0f, 2.0f, 0.5f)}); }},
+      {"beam ball", BulletKind::BeamBall, 399,
+       [] { return product({S(0.3f), RZ(40 * 10.0f), T(1.0f, 2.0f, 0.5f)}); }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    g.beamWidth = 0.3f;
+    g.bulletKind[e] = c.kind;
+    g.bulletAge[e] = c.ageBefore;
+    g.bulletX[e] = 1.0f;
+    g.bulletY[e] = 2.0f;
+    g.bulletZ[e] = 0.5f;
+    g.bulletHeading[e] = 0.0f;
+    g.bulletSpeed[e] = c.kind == BulletKind::BombBlast ? 0.75f : 0.0f;
+    g.bulletVelX[e] = g.bulletVelY[e] = 0.0f;
+    g.bulletLink[e] = 3;
+    g.bulletLinks[3].state = 1;
+    // Orbs: 0.75 is the grown scale (homing orb: no growth, homing or
+    // shrink left at this age); blast: 0.75 before its shrink step.
+    const float p[10] = {c.kind == BulletKind::HomingOrb ? 1.0f : 0.75f, 2.0f, 0, 1000.0f};
+    for (int k = 0; k < 10; ++k) g.bulletLinks[3].params[k].f = p[k];
+    g.bulletLinks[3].params[9].f = 0.75f;
+    updateDrawMeshBullets();
+    const Matrix want = c.want();
+    const Matrix& got = rec->transform(D3DTS_WORLD);
+    for (int r = 0; r < 4; ++r)
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(got.m[r][k], want.m[r][k]) << c.what << " " << r << k;
+  }
+}
+
+TEST_F(EnemyBulletTest, TimedMineTravelsWaitsShrinksAndBlasts) {
+  // Two frames of travel, 30 of wait: still from age 3, shrinking from 12,
+  // the blast at 32.
+  linked(BulletKind::TimedMine, 0.0f, 0.0f, 0.0f, 0.1f, {2.0f, 30.0f, 1.5f});
+  const float vy = headingY(0.0f, 0.1f);
+  float shrinking = 0.4f;
+  for (int age = 1; age <= 32; ++age) {
+    updateDrawSpriteBullets();
+    float want;
+    if (age >= 12) {
+      shrinking -= 0.018f;
+      want = shrinking;
+    } else {
+      want = age % 2 == 0 ? 0.4f : 0.4f - 0.1f;
+    }
+    EXPECT_EQ(rec->transform(D3DTS_WORLD).m[0][0], want) << age;
+    EXPECT_EQ(countKind(BulletKind::Blast), age == 32 ? 1 : 0) << age;
+    if (age < 32) {
+      EXPECT_EQ(g.bulletY[1], age == 1 ? vy : vy + vy) << age;
+    }
+  }
+}
+
+TEST_F(EnemyBulletTest, CurvingCometStraightTurningThenStraight) {
+  // Straight before age 3 at 0.1, turning 10 degrees a frame at 0.2 for ages 3
+  // to 5, then straight on at 0.05.
+  linked(BulletKind::CurvingComet, 0.0f, 0.0f, 0.0f, 0.1f,
+         {0.5f, 3.0f, 0, 1.0f, 3.0f, 2.0f, 10.0f, 0.2f, 0.05f});
+  float x = 0.0f, y = 0.0f, heading = 0.0f;
+  for (int age = 1; age <= 7; ++age) {
+    float step = 0.1f;
+    if (age >= 3 && age <= 5) {
+      heading += 10.0f;
+      step = 0.2f;
+    } else if (age > 5) {
+      step = 0.05f;
+    }
+    moveByHeading(heading, step, &x, &y);
+    updateDrawSpriteBullets();
+    EXPECT_EQ(g.bulletHeading[1], heading) << age;
+    EXPECT_EQ(g.bulletX[1], x) << age;
+    EXPECT_EQ(g.bulletY[1], y) << age;
+  }
+}
+
+// From age 5 the step shrinks with the turn still to make, in three bands;
+// the band edges 45 and 90 belong to the wider turn.
+TEST_F(EnemyBulletTest, BombLaserStepByTurnDelta) {
+  const struct {
+    float tx, ty;
+    float d;  // the turn delta the target gives from heading 0
+    float a, b;  // step = (a v - d v / b) x 0.1
+  } cases[] = {
+      {-5.0f, 0.0f, 90.0f, 0.3f, 600.0f},
+      {headingX(100.0f, 5.0f), headingY(100.0f, 5.0f), -1.0f, 0.3f, 600.0f},
+      {-5.0f, 5.0f, 45.0f, 0.5f, 360.0f},
+      {headingX(60.0f, 5.0f), headingY(60.0f, 5.0f), -1.0f, 0.5f, 360.0f},
+      {headingX(30.0f, 5.0f), headingY(30.0f, 5.0f), -1.0f, 1.0f, 180.0f},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    linked(BulletKind::BombLaser, 0.0f, 0.0f, 0.0f, 2.0f, {c.tx, c.ty});
+    g.bulletAge[1] = 4;
+    const float d = headingTo(0.0f, 0.0f, c.tx, c.ty);
+    if (c.d >= 0.0f) {
+      ASSERT_EQ(d, c.d);
+    }
+    const float v = 2.0f;
+    const float step = (c.a * v - d * v / c.b) * 0.1f;
+    float x = 0.0f, y = 0.0f;
+    for (int k = 1; k <= 10; ++k) moveByHeading(2.0f * static_cast<float>(k), step, &x, &y);
+    updateDrawSpriteBullets();
+    EXPECT_EQ(g.bulletTurnDelta, d) << c.tx << "," << c.ty;
+    EXPECT_EQ(g.bulletHeading[1], 20.0f) << d;
+    EXPECT_NEAR(g.bulletX[1], x, 1e-6f) << d;
+    EXPECT_NEAR(g.bulletY[1], y, 1e-6f) << d;
+  }
+}
+
+TEST_F(EnemyBulletTest, FanEmitterAndBurstBallHeadings) {
+  // A fan at age 3 aims around the point (0, 0.3 - 8).
+  spawnEnemyBullet(2.0f, 1.0f, 0.0f, 0.0f, 0.0f, BulletKind::FanEmitter);
+  g.bulletAge[1] = 2;
+  updateDrawMeshBullets();
+  const float h = headingTo(2.0f, 1.0f, 0.0f, 3.0f * 0.1f - 8.0f);
+  const float want[4] = {h + 45.0f, h + 15.0f, h - 15.0f, h - 45.0f};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(g.bulletKind[2 + k], BulletKind::DartA);
+    EXPECT_EQ(g.bulletHeading[2 + k], want[k]) << k;
+    EXPECT_EQ(g.bulletSpeed[2 + k], 0.02f) << k;
+  }
+  EXPECT_EQ(g.bulletKind[6], 0);
+
+  // A burst ball left of the centre line (bank 1, slot 7) turns the other way.
+  SetUp();
+  const int e = 512 + 7;
+  g.bulletKind[e] = BulletKind::BurstBall;
+  g.bulletAge[e] = 59;
+  g.bulletX[e] = -2.0f;
+  updateDrawMeshBullets();
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(g.bulletHeading[1 + i], static_cast<float>(8 + 9 * i)) << i;
+    EXPECT_EQ(g.bulletSpeed[1 + i], 0.03f + 0.01f * static_cast<float>(i % 5)) << i;
+  }
+}
+
+// The frame on which each shell or mine ends in its blast, by the rule that
+// ends it; the target shell has no ship rule.
+TEST_F(EnemyBulletTest, ShellAndMineEndingFrames) {
+  struct Case {
+    const char* what;
+    int kind;
+    float x, y, heading, speed;
+    std::vector<float> params;
+    float shipX, shipY;
+    int blastFrame;  // 0: none within 30 frames
+  } cases[] = {
+      {"proximity shell, fuse", BulletKind::ProximityShell, 0, 0, 0, 0, {5, 5, 0, 1.0f, 7}, 0, -7,
+       7},
+      {"proximity shell, ship within s/2", BulletKind::ProximityShell, 0, 0, 0, 0.1f,
+       {5, 5, 0, 1.0f, 100}, 0, 0.95f, 5},
+      {"target shell ignores the ship", BulletKind::TargetShell, 0, 0, 0, 0.1f,
+       {5, 5, 0, 1.0f, 100}, 0, 0.95f, 0},
+      {"target shell reaches its point", BulletKind::TargetShell, 0, 0, 0, 0.1f,
+       {0, 1.45f, 0, 1.0f, 100}, 0, -7, 10},
+      {"shell at the bottom bound", BulletKind::TargetShell, 0, -7.85f, 180, 0.1f,
+       {5, 5, 0, 1.0f, 100}, 0, 7, 2},
+      {"homing shell, fuse", BulletKind::HomingShell, 0, 0, 0, 0, {0, 0, 0, 1.0f, 4, 5}, 0, -7,
+       4},
+      {"proximity mine", BulletKind::ProximityMine, 0, 0, 0, 0.1f, {1.0f, 0.5f}, 0, 1.05f, 6},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    g.playerX = c.shipX;
+    g.playerY = c.shipY;
+    linked(c.kind, c.x, c.y, c.heading, c.speed, c.params);
+    int blastAt = 0;
+    for (int f = 1; f <= 30 && blastAt == 0; ++f) {
+      updateDrawSpriteBullets();
+      if (countKind(BulletKind::Blast) > 0) blastAt = f;
+    }
+    EXPECT_EQ(blastAt, c.blastFrame) << c.what;
+    if (blastAt != 0) {
+      EXPECT_EQ(countKind(BulletKind::Blast), 1) << c.what;
+      EXPECT_EQ(countKind(c.kind), 0) << c.what;
+    }
+  }
+}
+
+TEST_F(EnemyBulletTest, HomingShellTurnsByItsRateThenMoves) {
+  g.playerX = -5.0f;
+  g.playerY = 0.0f;
+  linked(BulletKind::HomingShell, 0.0f, 0.0f, 0.0f, 0.1f, {0, 0, 0, 1.0f, 100, 5.0f});
+  float x = 0.0f, y = 0.0f, heading = 0.0f;
+  for (int age = 1; age <= 3; ++age) {
+    heading = turnTowardPoint(x, y, heading, -5.0f, 0.0f, 5.0f);
+    moveByHeading(heading, 0.1f, &x, &y);
+    updateDrawSpriteBullets();
+    EXPECT_EQ(g.bulletHeading[1], 5.0f * static_cast<float>(age)) << age;
+    EXPECT_EQ(g.bulletX[1], x) << age;
+    EXPECT_EQ(g.bulletY[1], y) << age;
+  }
+}
+
+TEST_F(EnemyBulletTest, PassesSetTheirStates) {
+  updateDrawMeshBullets();
+  updateDrawSpriteBullets();
+  std::vector<RecordedCall> calls;
+  for (const RecordedCall& c : rec->calls())
+    if (c.op == CallOp::SetRenderState || c.op == CallOp::SetVertexShader) calls.push_back(c);
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].a, static_cast<uint32_t>(D3DRS_LIGHTING));
+  EXPECT_EQ(calls[0].b, 1u);
+  EXPECT_EQ(calls[1].a, static_cast<uint32_t>(D3DRS_LIGHTING));
+  EXPECT_EQ(calls[1].b, 0u);
+  EXPECT_EQ(calls[2].a, static_cast<uint32_t>(D3DRS_LIGHTING));
+  EXPECT_EQ(calls[2].b, 0u);
+  EXPECT_EQ(calls[3].op, CallOp::SetVertexShader);
+  EXPECT_EQ(calls[3].a, static_cast<uint32_t>(kQuadFvf));
+}
