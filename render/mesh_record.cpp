@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "core/game_state.h"
@@ -62,9 +63,17 @@ void releaseMesh(MeshRecord& record) {
 void renderMeshEx(const MeshRecord& record, const Material* materials, bool fromLoadedMesh) {
   Mesh* source = fromLoadedMesh ? record.mesh : record.drawMesh;
   if (!record.mesh || !source) return;
-  if (!materials) materials = record.materials.data();
+  // Never read past what the record holds, nor past the scratch block a
+  // tinted draw passes in.
+  size_t count = std::min<size_t>(record.numMaterials,
+                                  std::min(record.materials.size(), record.textures.size()));
+  if (materials) {
+    count = std::min<size_t>(count, kMaterialScratch);
+  } else {
+    materials = record.materials.data();
+  }
   Device* dev = g.d3dDevice;
-  for (uint32_t i = 0; i < record.numMaterials; ++i) {
+  for (uint32_t i = 0; i < count; ++i) {
     dev->setMaterial(materials[i]);
     dev->setTexture(0, record.textures[i]);
     dev->drawSubset(source, i);

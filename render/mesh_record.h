@@ -23,6 +23,7 @@ void releaseMesh(MeshRecord& record);
 // caller's world transform and lighting. An empty record draws nothing.
 void renderMesh(const MeshRecord& record);
 // The same with other materials (tinted copies, one per material) and/or from
-// the mesh as loaded (keeps vertex colours). materials null = the record's.
+// the mesh as loaded (keeps vertex colours). materials null = the record's;
+// other materials are read for at most the 30 entries of the scratch block.
 void renderMeshEx(const MeshRecord& record, const platform::Material* materials,
                   bool fromLoadedMesh);
