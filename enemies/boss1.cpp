@@ -87,9 +87,9 @@ void setUp(int slot) {
   g.enemyMoveCounter[slot] = 0;
   g.enemyMoveMode[slot] = 1;
   g.enemyHittable[slot] = 0;
-  // A fight starts its phase clock afresh: a count left by an earlier fight
-  // would otherwise shorten this one.
-  g.bossPhaseTimer = 0;
+  // Every fight counts its first phase as one that began with the clock at
+  // 0, whatever an earlier fight left in it.
+  g.bossPhaseTimer = 1;
 }
 
 void endFightPhase(int slot, bool paid, BulletClear clear) {

@@ -104,6 +104,9 @@ void setUpFight(int slot) {
   setAttack(slot, 0);
   setMove(slot, 1);
   g.enemyHittable[slot] = 0;
+  // Every fight counts its first phase as one that began with the clock at
+  // 0, whatever an earlier fight left in it.
+  g.bossPhaseTimer = 1;
 }
 
 void phase1Schedule(int slot) {

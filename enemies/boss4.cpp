@@ -102,8 +102,9 @@ void setUpFight(int slot) {
   g.enemyMoveMode[slot] = 1;
   g.enemyMoveCounter[slot] = 0;
   g.enemyHittable[slot] = 0;
-  // A fight starts its phase clock afresh, as every boss does.
-  g.bossPhaseTimer = 0;
+  // Every fight counts its first phase as one that began with the clock at
+  // 0, whatever an earlier fight left in it.
+  g.bossPhaseTimer = 1;
 }
 
 void schedule(int slot) {

@@ -14,6 +14,7 @@ namespace {
 struct BossCase {
   int type;
   int hp;
+  int phaseClockAfterFirstFrame;  // boss 5 sets 0 there; the others count as from 0
 };
 
 class BossFights : public testsupport::RecordingGameTest,
@@ -28,16 +29,17 @@ TEST_P(BossFights, FirstFrameSetsTheHudValuesAndAFreshPhaseClock) {
   EXPECT_EQ(g.bossHpMax, GetParam().hp);
   EXPECT_EQ(g.enemyHp[0], GetParam().hp);
   EXPECT_EQ(g.enemyHittable[0], 0);
-  EXPECT_EQ(g.bossPhaseTimer, 0);
+  EXPECT_EQ(g.bossPhaseTimer, GetParam().phaseClockAfterFirstFrame);
   updateDrawEnemies();
-  EXPECT_EQ(g.bossPhaseTimer, 1);
+  EXPECT_EQ(g.bossPhaseTimer, GetParam().phaseClockAfterFirstFrame + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, BossFights,
-                         ::testing::Values(BossCase{EnemyType::Boss1Body, 100000},
-                                           BossCase{EnemyType::Boss2Body, 190000},
-                                           BossCase{EnemyType::Boss4Body, 300000},
-                                           BossCase{EnemyType::Boss5Body, 370000}),
+                         ::testing::Values(BossCase{EnemyType::Boss1Body, 100000, 1},
+                                           BossCase{EnemyType::Boss2Body, 190000, 1},
+                                           BossCase{EnemyType::Boss3Body, 250000, 1},
+                                           BossCase{EnemyType::Boss4Body, 300000, 1},
+                                           BossCase{EnemyType::Boss5Body, 370000, 0}),
                          [](const auto& info) { return "Type" + std::to_string(info.param.type); });
 
 }  // namespace
