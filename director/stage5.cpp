@@ -1,5 +1,8 @@
 // Stage 5, the boss rush: the five bosses in order on the wave clock alone,
 // each followed by an item wave, with a time bonus while each boss wave runs.
+#include <cstdint>
+#include <limits>
+
 #include "core/game_state.h"
 #include "core/math.h"
 #include "director/stage_script.h"
@@ -32,9 +35,18 @@ const SpawnRow kItems7[] = {
 };
 
 // Every tenth frame from the boss's entry on, for as long as its wave runs.
+// The score stops at the end of its range rather than wrapping.
 void bonus(int k) {
   if (g.waveClock < 200 || g.waveClock % 10 != 0) return;
-  g.score += ftol(g.scoreFactor * 100.0f * static_cast<float>(k));
+  const int64_t sum =
+      static_cast<int64_t>(g.score) + ftol(g.scoreFactor * 100.0f * static_cast<float>(k));
+  if (sum > std::numeric_limits<int32_t>::max()) {
+    g.score = std::numeric_limits<int32_t>::max();
+  } else if (sum < std::numeric_limits<int32_t>::min()) {
+    g.score = std::numeric_limits<int32_t>::min();
+  } else {
+    g.score = static_cast<int32_t>(sum);
+  }
 }
 void bonus1() { bonus(1); }
 void bonus2() { bonus(2); }

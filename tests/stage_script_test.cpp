@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "core/allocators.h"
@@ -465,6 +466,233 @@ TEST_F(StageScriptTest, BannersShowOnTheirFrames) {
     EXPECT_EQ(drawsWith(15), c.stageDraws);
     EXPECT_EQ(drawsWith(16), c.clearDraws);
   }
+}
+
+
+// A seed whose first rand15 draw is below 16384 (low) or not (high).
+uint32_t seedWithFirstDraw(bool high) {
+  for (uint32_t seed = 1;; ++seed) {
+    seedRand15(seed);
+    if ((rand15() >= 16384) == high) {
+      seedRand15(seed);
+      return seed;
+    }
+  }
+}
+
+struct PairCase {
+  int from;
+  bool high;
+  int to;
+};
+
+// The walk through the pairs: the lower member on a low draw, and back to
+// the first pair after (21, 22).
+TEST_F(StageScriptTest, Stage4PairWalkWrapsAroundAfterTheLastPair) {
+  const PairCase cases[] = {
+      {1, false, 3}, {2, true, 4}, {20, false, 21}, {21, false, 1}, {22, true, 2}, {19, true, 22},
+  };
+  for (const PairCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from wave " << c.from);
+    SetUp();
+    startStage(4);
+    g.modeClock = 5000;
+    g.enemyType[30] = EnemyType::RisingMidBoss;
+    g.waveIndex = c.from;
+    g.waveClock = 200;  // past every minimum and every entry
+    seedWithFirstDraw(c.high);
+    runStageScript(4);
+    EXPECT_EQ(g.waveIndex, c.to);
+    EXPECT_EQ(g.waveClock, 0);
+  }
+}
+
+struct MidBossCase {
+  int stage, windowClock, waveClockBefore, clockAfter, waveAfter;
+};
+
+// How long the mid-boss lived decides how far the clock moves when its wave
+// ends (stage 2's late mid-boss only closes the window).
+TEST_F(StageScriptTest, MidBossWaveEndMovesTheClockByItsLifetime) {
+  const MidBossCase cases[] = {
+      {1, 7000, 1999, 9501, 1},  {1, 7000, 2000, 10500, 1}, {2, 9000, 2999, 11001, 1},
+      {2, 9000, 3000, 13000, 0}, {3, 6000, 3998, 8001, 1},  {3, 6000, 3999, 11000, 1},
+  };
+  for (const MidBossCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " wave clock " << c.waveClockBefore);
+    SetUp();
+    startStage(c.stage);
+    g.modeClock = c.windowClock;
+    g.waveIndex = 0;
+    g.waveClock = c.waveClockBefore;
+    g.targetFps = 50;
+    runStageScript(c.stage);
+    EXPECT_EQ(g.modeClock, c.clockAfter);
+    EXPECT_EQ(g.waveIndex, c.waveAfter);
+    if (c.stage != 1) {
+      EXPECT_EQ(g.targetFps, 60) << "the mid-boss wave holds 60";
+    }
+  }
+}
+
+struct SideCase {
+  int stage, wave;
+  float playerX;
+  int next;
+};
+
+TEST_F(StageScriptTest, PlayerSideChoosesTheNextWave) {
+  const SideCase cases[] = {
+      {1, 5, 0.0f, 7},   {1, 5, 0.01f, 6},   {2, 1, 0.0f, 2},    {2, 4, -0.01f, 6},
+      {2, 7, 3.0f, 8},   {3, 1, -2.51f, 2},  {3, 1, -2.5f, 20},  {3, 1, 2.5f, 20},
+      {3, 1, 2.51f, 30},
+  };
+  for (const SideCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " x " << c.playerX);
+    SetUp();
+    startStage(c.stage);
+    g.modeClock = c.stage == 1 ? 3000 : c.stage == 2 ? 4000 : 6000;
+    g.waveIndex = c.wave;
+    g.waveClock = 130;
+    g.playerX = c.playerX;
+    runStageScript(c.stage);
+    EXPECT_EQ(g.waveIndex, c.next);
+  }
+}
+
+// 2000 and 2075 aim their DashShooters with headingTo.
+TEST_F(StageScriptTest, Stage1AimedDashShooters) {
+  runTo(1, 2000);
+  EXPECT_EQ(g.enemyType[0], EnemyType::DashShooter);
+  EXPECT_NEAR(g.enemyParamF4[0], 195.26f, 0.01f);
+  EXPECT_EQ(g.enemyX[0], -9.0f);
+  EXPECT_EQ(g.enemyY[0], -5.0f);
+  runTo(1, 2075);
+  EXPECT_NEAR(g.enemyParamF4[0], 159.44f, 0.01f);
+  EXPECT_EQ(g.enemyParamF0[0], 5.0f);
+}
+
+struct StreamCase {
+  int difficulty, firstClock;
+};
+
+TEST_F(StageScriptTest, Stage3SpinDartStreamStartsByDifficulty) {
+  const StreamCase cases[] = {{1, 1821}, {0, 1801}, {-1, 1871}};
+  for (const StreamCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
+    SetUp();
+    startStage(3);
+    g.difficulty = c.difficulty;
+    int first = 0;
+    while (g.modeClock < 2000 && first == 0) {
+      emptyField();
+      runStageScript(3);
+      if (g.modeClock >= 1800 && g.enemyType[0] == EnemyType::SpinDart) first = g.modeClock;
+    }
+    EXPECT_EQ(first, c.firstClock);
+    EXPECT_EQ(g.enemyX[0], 9.0f);
+    EXPECT_EQ(g.enemyX[1], -9.0f);
+    EXPECT_EQ(g.enemyParamF0[1], 270.0f);
+  }
+}
+
+// The final window's first heavy wave: Chasers keep it alive until its own
+// clear-out, its slow-down runs first, and its end restores 60.
+TEST_F(StageScriptTest, Stage4FinalHeavyWave) {
+  startStage(4);
+  g.modeClock = 16000;
+  g.waveIndex = 1;
+  g.waveClock = 499;
+  g.liveBulletCount = 200;
+  runStageScript(4);  // 500
+  EXPECT_EQ(g.enemyType[0], EnemyType::Chaser);
+  EXPECT_EQ(g.enemyParamF6[0], 0.1f);
+  EXPECT_EQ(g.targetFps, 40);
+  g.liveBulletCount = 150;
+  runStageScript(4);
+  EXPECT_EQ(g.targetFps, 50) << "the 50 step also raises the rate from 40";
+  g.waveClock = 3299;
+  g.enemyMoveMode[0] = 1;
+  runStageScript(4);  // 3300
+  EXPECT_EQ(g.enemyMoveMode[0], 100);
+  EXPECT_EQ(g.waveIndex, 1);
+  emptyField();
+  g.liveBulletCount = 0;
+  g.targetFps = 45;
+  runStageScript(4);
+  EXPECT_EQ(g.waveIndex, 2);
+  EXPECT_EQ(g.targetFps, 60);
+}
+
+// The first window's closing frame: a mid-boss gone before the window's
+// first frame still sends the clock to 15000, and the final window begins
+// with its carriers at 15500.
+TEST_F(StageScriptTest, Stage4WindowsHandOver) {
+  runTo(4, 2699);
+  runStageScript(4);  // 2700 with slot 30 empty
+  EXPECT_EQ(g.modeClock, 15000);
+  EXPECT_EQ(g.waveIndex, 0);
+  startStage(4);
+  g.modeClock = 15499;
+  g.waveIndex = 3;
+  g.waveClock = 77;
+  runStageScript(4);
+  EXPECT_EQ(g.waveIndex, 0);
+  EXPECT_EQ(g.waveClock, 1);
+  EXPECT_EQ(g.enemyType[0], EnemyType::TurretCarrier);
+  EXPECT_EQ(g.enemyType[2], EnemyType::TurretCarrier);
+  EXPECT_EQ(g.enemyX[2], 0.0f);
+  EXPECT_EQ(g.enemyParamF4[1], -1.0f);
+}
+
+
+// A bonus past the score's range stops at its end instead of wrapping.
+TEST_F(StageScriptTest, BossRushBonusDoesNotWrapTheScore) {
+  startStage(5);
+  g.modeClock = 10;
+  g.scoreFactor = 1.0f;
+  g.score = std::numeric_limits<int32_t>::max() - 50;
+  g.waveIndex = 0;
+  g.waveClock = 209;
+  g.enemyType[0] = EnemyType::Boss1Body;
+  runStageScript(5);
+  EXPECT_EQ(g.score, std::numeric_limits<int32_t>::max());
+}
+
+
+// Stage 3's wave 3 streams a BankingFighter every fourth wave-clock frame
+// below 200 and cannot end before 201; a boss-rush wave pays its bonus on
+// every tenth frame from the entry to its last frame.
+TEST_F(StageScriptTest, WaveClockStreamsAndBonusesCountTheirFrames) {
+  startStage(3);
+  g.modeClock = 6000;
+  g.waveIndex = 3;
+  g.waveClock = 0;
+  int ships = 0;
+  while (g.waveIndex == 3) {
+    for (int s = 0; s < kEnemySlots; ++s) {
+      if (g.enemyType[s] == EnemyType::BankingFighter) ++ships;
+    }
+    emptyField();
+    runStageScript(3);
+  }
+  EXPECT_EQ(ships, 49);
+  EXPECT_EQ(g.modeClock, 6201);
+
+  startStage(5);
+  g.modeClock = 10;
+  g.scoreFactor = 1.0f;
+  g.score = 0;
+  g.waveIndex = 0;
+  g.waveClock = 0;
+  while (g.waveClock < 1000) {
+    g.enemyType[0] = EnemyType::Boss1Body;
+    runStageScript(5);
+  }
+  emptyField();
+  runStageScript(5);  // 1001: the first empty frame ends the wave
+  EXPECT_EQ(g.waveIndex, 1);
+  EXPECT_EQ(g.score, 81 * 100);
 }
 
 }  // namespace
