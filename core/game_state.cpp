@@ -1,5 +1,6 @@
 #include "core/game_state.h"
 
+#include <limits>
 #include <new>
 
 GameState g;
@@ -32,4 +33,15 @@ void setStartValues() {
   g.bombStock = 2;
   g.optionStartStage = 1;
   g.startStage = 1;
+}
+
+void addScore(int32_t points) {
+  const int64_t sum = static_cast<int64_t>(g.score) + points;
+  if (sum > std::numeric_limits<int32_t>::max()) {
+    g.score = std::numeric_limits<int32_t>::max();
+  } else if (sum < std::numeric_limits<int32_t>::min()) {
+    g.score = std::numeric_limits<int32_t>::min();
+  } else {
+    g.score = static_cast<int32_t>(sum);
+  }
 }

@@ -486,3 +486,7 @@ void resetGameState();
 // The values start-up sets once the devices are up (maxStartStage = 5
 // whatever the save file held).
 void setStartValues();
+
+// Adds to the score; a sum past the int range stops at its end instead of
+// wrapping into a negative score.
+void addScore(int32_t points);

@@ -35,18 +35,9 @@ const SpawnRow kItems7[] = {
 };
 
 // Every tenth frame from the boss's entry on, for as long as its wave runs.
-// The score stops at the end of its range rather than wrapping.
 void bonus(int k) {
   if (g.waveClock < 200 || g.waveClock % 10 != 0) return;
-  const int64_t sum =
-      static_cast<int64_t>(g.score) + ftol(g.scoreFactor * 100.0f * static_cast<float>(k));
-  if (sum > std::numeric_limits<int32_t>::max()) {
-    g.score = std::numeric_limits<int32_t>::max();
-  } else if (sum < std::numeric_limits<int32_t>::min()) {
-    g.score = std::numeric_limits<int32_t>::min();
-  } else {
-    g.score = static_cast<int32_t>(sum);
-  }
+  addScore(ftol(g.scoreFactor * 100.0f * static_cast<float>(k)));
 }
 void bonus1() { bonus(1); }
 void bonus2() { bonus(2); }

@@ -84,7 +84,7 @@ void partKill(int slot, int points, uint8_t* sound, int effectKind, float effect
   spawnKillMark(slot);
   const float multiplier = static_cast<float>(g.killMultiplier);
   const float gained = multiplier * g.scoreFactor * static_cast<float>(points);
-  g.score += ftol(gained);
+  addScore(ftol(gained));
   *sound = 1;
   spawnEffect(effectKind, effectSize, ex, ey, ez);
   g.enemyType[slot] = 0;

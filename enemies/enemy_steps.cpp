@@ -20,18 +20,6 @@ namespace {
 
 bool validSlot(int slot) { return slot >= 0 && slot < kEnemySlots; }
 
-// The score is an int; a sum past its range stops at the end instead of
-// wrapping into a negative score.
-void addScore(int32_t points) {
-  const int64_t sum = static_cast<int64_t>(g.score) + points;
-  if (sum > std::numeric_limits<int32_t>::max())
-    g.score = std::numeric_limits<int32_t>::max();
-  else if (sum < std::numeric_limits<int32_t>::min())
-    g.score = std::numeric_limits<int32_t>::min();
-  else
-    g.score = static_cast<int32_t>(sum);
-}
-
 void spawnMultiplierMark(int slot) {
   int kind = 0;
   switch (g.killMultiplier) {

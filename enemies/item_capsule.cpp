@@ -42,17 +42,6 @@ void spawnMultiplierMark(int s) {
   spawnEffect(kind, 0.0f, g.enemyX[s], g.enemyY[s], 1.0f);
 }
 
-// A sum past the int range stops at its end instead of wrapping.
-void addScore(int32_t points) {
-  const int64_t sum = static_cast<int64_t>(g.score) + points;
-  if (sum > std::numeric_limits<int32_t>::max())
-    g.score = std::numeric_limits<int32_t>::max();
-  else if (sum < std::numeric_limits<int32_t>::min())
-    g.score = std::numeric_limits<int32_t>::min();
-  else
-    g.score = static_cast<int32_t>(sum);
-}
-
 // The kill of the shared sequence, with the capsule dropped while the
 // carrier's slot is still taken (it never lands in the carrier's own slot).
 void killCarrier(int s) {

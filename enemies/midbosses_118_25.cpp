@@ -269,7 +269,7 @@ void runPodMidBossPod(int slot) {
     spawnKillMark(slot);
     const float multiplier = static_cast<float>(g.killMultiplier);
     const float gained = multiplier * g.scoreFactor * static_cast<float>(kPodPoints);
-    g.score += ftol(gained);
+    addScore(ftol(gained));
     spawnEffect(EffectKind::MeshExplosion, 2.0f, x, y, z);
     g.enemyAttackCounter[slot] = 0;
     g.enemyAttackMode[slot] = 0;
