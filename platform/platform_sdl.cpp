@@ -62,9 +62,20 @@ bool sdlStart() {
 
   const char* windowed = std::getenv("VQR_WINDOWED");
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
-  if (!(windowed && std::strcmp(windowed, "1") == 0)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  sdl.window = SDL_CreateWindow("V.Q.R", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480,
-                                flags);
+  int width = 640, height = 480;
+  if (!(windowed && std::strcmp(windowed, "1") == 0)) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made at the desktop's size from the start: without a window manager to
+    // honour the full-screen request, the window would otherwise stay small
+    // while SDL reports the desktop's size.
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+      width = desktop.w;
+      height = desktop.h;
+    }
+  }
+  sdl.window = SDL_CreateWindow("V.Q.R", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                height, flags);
   if (!sdl.window) {
     std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
     SDL_Quit();
