@@ -48,6 +48,7 @@ constexpr int StageStart2 = 10001;
 constexpr int StageStart3 = 10002;
 constexpr int StageStart4 = 10003;
 constexpr int StageStart5 = 10004;
+constexpr bool isStage(int mode) { return mode >= Stage1 && mode <= Stage5; }
 }  // namespace GameMode
 
 namespace PlayerState {

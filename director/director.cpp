@@ -6,24 +6,15 @@
 
 namespace {
 
-void loadSet(const TextureSet& set) {
-  for (int i = 0; i < set.count; ++i) loadScreenTexture(set.rows[i].slot, set.rows[i].path);
-}
-
-template <int N>
-void releaseGroup(platform::Texture* (&slots)[N]) {
-  for (int i = 0; i < N; ++i) releaseTextureSlot(&slots[i]);
-}
-
 void enterTitle() {
   releaseTextureSlot(&g.texBackground);
   releaseTextureSlot(&g.texLaser);
   releaseTextureSlot(&g.texLaserTip);
-  releaseGroup(g.texEnemyBullet);
-  releaseGroup(g.texDigit);
-  releaseGroup(g.texExplosion1);
-  releaseGroup(g.texExplosion2);
-  releaseGroup(g.texRing);
+  releaseTextureSlots(g.texEnemyBullet);
+  releaseTextureSlots(g.texDigit);
+  releaseTextureSlots(g.texExplosion1);
+  releaseTextureSlots(g.texExplosion2);
+  releaseTextureSlots(g.texRing);
   loadLetterTextures(1);
   g.qpcTicksPerFrame = static_cast<uint32_t>(g.qpcFrequency / 60);
   g.menuCursor = -2.5f;
@@ -37,7 +28,7 @@ void enterTitle() {
   // F12 can leave a game with the continue prompt up; it must not carry into
   // the next game.
   g.continuePromptShown = 0;
-  loadSet(kTitleTextures);
+  loadTextureSet(kTitleTextures);
 }
 
 void title() {
@@ -49,24 +40,24 @@ void rankingPage() {
   g.modeClock += 1;
   if (g.modeClock != 1) return;
   loadLetterTextures(0);
-  loadSet(kRankingTextures);
-  loadSet(kDigitTextures);
+  loadTextureSet(kRankingTextures);
+  loadTextureSet(kDigitTextures);
 }
 
 void options() {
   g.modeClock += 1;
   if (g.modeClock != 1) return;
   g.menuCursor = 5.5f;
-  loadSet(kOptionsTextures);
-  loadSet(kDigitTextures);
+  loadTextureSet(kOptionsTextures);
+  loadTextureSet(kDigitTextures);
 }
 
 void shipSelect() {
   g.modeClock += 1;
   if (g.modeClock == 1) {
     g.playerRotY = 0.0f;
-    loadSet(kShipSelectTextures);
-    loadSet(kDigitTextures);
+    loadTextureSet(kShipSelectTextures);
+    loadTextureSet(kDigitTextures);
   }
   g.playerRotX = -45.0f;
   g.playerRotZ += 3.0f;
@@ -80,7 +71,7 @@ void updateDirector() {
     title();
   } else if (mode >= GameMode::RankingPage4 && mode <= GameMode::RankingPage1) {
     rankingPage();
-  } else if (mode >= GameMode::Stage1 && mode <= GameMode::Stage5) {
+  } else if (GameMode::isStage(mode)) {
     runStageScript(mode);
   } else if (mode == GameMode::Options) {
     options();
@@ -89,4 +80,8 @@ void updateDirector() {
   } else if (mode >= GameMode::StageStart1 && mode <= GameMode::StageStart5) {
     runStageStart(mode - GameMode::StageStart1 + 1);
   }
+}
+
+void loadTextureSet(const TextureSet& set) {
+  for (int i = 0; i < set.count; ++i) loadScreenTexture(set.rows[i].slot, set.rows[i].path);
 }

@@ -10,3 +10,7 @@ void updateDirector();
 void runStageStart(int stage);
 // One frame of stage 1..5's script; it begins with modeClock += 1.
 void runStageScript(int stage);
+
+struct TextureSet;
+// Loads every picture of a set into its slot (a failed load keeps the slot).
+void loadTextureSet(const TextureSet& set);

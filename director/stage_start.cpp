@@ -8,10 +8,6 @@
 
 namespace {
 
-void loadSet(const TextureSet& set) {
-  for (int i = 0; i < set.count; ++i) loadScreenTexture(set.rows[i].slot, set.rows[i].path);
-}
-
 void loadRow(const TextureFile& row) { loadScreenTexture(row.slot, row.path); }
 
 void clearObjectTables() {
@@ -36,14 +32,14 @@ void newGameValues(int shotPower) {
 }
 
 void loadStagePictures(int stage) {
-  loadSet(kStageTextures);
+  loadTextureSet(kStageTextures);
   loadRow(g.hitCountMode != 0 ? kStageHitCountLabel : kStageScoreLabel);
-  loadSet(kStageTexturesTail);
+  loadTextureSet(kStageTexturesTail);
   if (stage == 5) loadRow(kStage5Label);
   loadLetterTextures(0);
   // Ships 1 and 2 stay loaded: the ranking pages and ship select still draw them.
   if (stage == 3 && g.startedMidway == 1 && g.selectedShip == 3) loadMesh(g.meshShip3, "Xfile/ziki3.X");
-  if (g.selectedShip >= 1 && g.selectedShip <= 3) loadSet(kPlayerShotTextures[g.selectedShip - 1]);
+  if (g.selectedShip >= 1 && g.selectedShip <= 3) loadTextureSet(kPlayerShotTextures[g.selectedShip - 1]);
 }
 
 }  // namespace

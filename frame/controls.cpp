@@ -14,7 +14,7 @@ bool joyButton[kJoystickButtons];
 
 bool keyDown(uint8_t code) { return (g.keyboardState[code] & 0x80) != 0; }
 
-bool inStage() { return g.gameMode >= GameMode::Stage1 && g.gameMode <= GameMode::Stage5; }
+bool inStage() { return GameMode::isStage(g.gameMode); }
 
 bool promptUp() { return g.continuePromptShown == 1; }
 

@@ -19,7 +19,7 @@ PausePollHook pausePollHook = nullptr;
 
 bool keyDown(uint8_t code) { return (g.keyboardState[code] & 0x80) != 0; }
 
-bool inStage() { return g.gameMode >= GameMode::Stage1 && g.gameMode <= GameMode::Stage5; }
+bool inStage() { return GameMode::isStage(g.gameMode); }
 
 void readKeyboard() {
   if (platform::keyboardGetState(g.keyboardState) == platform::DIERR_INPUTLOST) {

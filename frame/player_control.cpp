@@ -10,7 +10,7 @@ constexpr float kShotSpeed = 0.9f;
 constexpr int kSlowAfterHeld = 20;
 constexpr int kQuickPressFrames = 6;
 
-bool inStage() { return g.gameMode >= GameMode::Stage1 && g.gameMode <= GameMode::Stage5; }
+bool inStage() { return GameMode::isStage(g.gameMode); }
 bool playing() { return g.playerState == PlayerState::Playing; }
 
 void shot(float x, float y, float heading, int kind) {

@@ -13,11 +13,6 @@ namespace {
 
 bool shutDownDone = false;
 
-template <typename T>
-void releaseTextureSlots(T& slots) {
-  for (platform::Texture*& slot : slots) releaseTextureSlot(&slot);
-}
-
 void releaseAllTextures() {
   releaseTextureSlot(&g.texBackground);
   releaseTextureSlots(g.texEnemyBullet);

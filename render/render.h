@@ -59,6 +59,11 @@ void drawLetter(int code, float x, float y, float sx, float sy);
 void loadScreenTexture(platform::Texture** slot, const char* path);
 // Releases a non-null slot and sets it to null.
 void releaseTextureSlot(platform::Texture** slot);
+// The same for every slot of a group.
+template <int N>
+void releaseTextureSlots(platform::Texture* (&slots)[N]) {
+  for (platform::Texture*& slot : slots) releaseTextureSlot(&slot);
+}
 // op 0 loads the 35 letter pictures into g.texLetter, op 1 releases them;
 // other values do nothing.
 void loadLetterTextures(int op);
