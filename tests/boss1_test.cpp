@@ -10,39 +10,24 @@
 #include "enemies/enemies.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_types.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/enemy_fixture.h"
 
 namespace {
 
-struct Shot {
-  int kind;
-  float heading, speed;
-};
+using Shot = testsupport::LiveBullet;
+using testsupport::clearBullets;
+using testsupport::liveBullets;
 
-std::vector<Shot> liveBullets() {
-  std::vector<Shot> out;
-  for (int i = 0; i < kBulletSlots; ++i)
-    if (g.bulletKind[i] != 0) out.push_back({g.bulletKind[i], g.bulletHeading[i], g.bulletSpeed[i]});
-  return out;
-}
-
-class Boss1Test : public testsupport::RecordingGameTest {
+class Boss1Test : public testsupport::EnemyTest {
  protected:
   void SetUp() override {
     RecordingGameTest::SetUp();
-    g.scoreFactor = 1.0f;
-    g.killMultiplier = 1;
-    g.playerState = PlayerState::Playing;
-    g.playerX = 0.0f;
-    g.playerY = -6.0f;
+    standardFight();
     seedRand15(3);
   }
-  void spawnBoss(int frames) {
+  void spawnBoss(int n) {
     spawnEnemyAt(0, EnemyType::Boss1Body, 0.0f, 0.0f, 0.0f);
-    for (int i = 0; i < frames; ++i) updateDrawEnemies();
-  }
-  void clearBullets() {
-    for (int i = 0; i < kBulletSlots; ++i) g.bulletKind[i] = 0;
+    frames(n);
   }
 };
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <vector>
 
 #include "combat/combat.h"
@@ -9,96 +8,21 @@
 #include "core/math.h"
 #include "enemies/enemies.h"
 #include "enemies/enemy_types.h"
-#include "platform/d3dx.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/enemy_fixture.h"
+#include "tests/support/matrices.h"
 
 namespace {
 
 using platform::Matrix;
+using namespace testsupport;
 
-// Reference factors for the expected world matrices, in degrees, multiplied
-// left to right (row vectors: the leftmost acts first).
-Matrix product(std::initializer_list<Matrix> factors) {
-  Matrix out;
-  platform::matrixIdentity(&out);
-  for (const Matrix& f : factors) {
-    Matrix next;
-    platform::matrixMultiply(&next, &out, &f);
-    out = next;
-  }
-  return out;
-}
-Matrix rotX(float deg) { Matrix m; platform::matrixRotationX(&m, deg * kDegToRad); return m; }
-Matrix rotY(float deg) { Matrix m; platform::matrixRotationY(&m, deg * kDegToRad); return m; }
-Matrix rotZ(float deg) { Matrix m; platform::matrixRotationZ(&m, deg * kDegToRad); return m; }
-Matrix scaling(float x, float y, float z) { Matrix m; platform::matrixScaling(&m, x, y, z); return m; }
-Matrix scaling(float s) { return scaling(s, s, s); }
-Matrix translation(float x, float y, float z) {
-  Matrix m;
-  platform::matrixTranslation(&m, x, y, z);
-  return m;
-}
-// The body's frame: its rotations Y, Z, X, then its position.
-Matrix bodyFrame() {
-  return product({rotY(g.enemyRotY[0]), rotZ(g.enemyRotZ[0]), rotX(g.enemyRotX[0]),
-                  translation(g.enemyX[0], g.enemyY[0], g.enemyZ[0])});
-}
-
-struct Point {
-  float x, y, z;
-};
-Point apply(const Matrix& m, Point p) {
-  return {p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0],
-          p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1],
-          p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]};
-}
-
-void expectAt(int slot, Point p) {
-  EXPECT_NEAR(g.enemyX[slot], p.x, 1e-4f) << "slot " << slot;
-  EXPECT_NEAR(g.enemyY[slot], p.y, 1e-4f) << "slot " << slot;
-  EXPECT_NEAR(g.enemyZ[slot], p.z, 1e-4f) << "slot " << slot;
-}
-
-void expectMatrix(const Matrix& got, const Matrix& want, const char* what) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c)
-      EXPECT_NEAR(got.m[r][c], want.m[r][c], 1e-4f) << what << " [" << r << "][" << c << "]";
-}
-
-std::vector<Matrix> worldTransforms(const platform::RecordingDevice* rec) {
-  std::vector<Matrix> out;
-  for (const auto& call : rec->calls())
-    if (call.op == platform::CallOp::SetTransform && call.a == platform::D3DTS_WORLD)
-      out.push_back(call.matrix);
-  return out;
-}
-
-int countBullets(int kind) {
-  int n = 0;
-  for (int i = 0; i < kBulletSlots; ++i) n += g.bulletKind[i] == kind;
-  return n;
-}
-
-int countEffects(int kind) {
-  int n = 0;
-  for (int i = 0; i < kEffectSlots; ++i) n += g.effectKind[i] == kind;
-  return n;
-}
-
-class Boss2Test : public testsupport::RecordingGameTest {
+class Boss2Test : public testsupport::EnemyTest {
  protected:
   void SetUp() override {
     RecordingGameTest::SetUp();
+    standardFight();
     g.gameMode = GameMode::Stage2;
-    g.scoreFactor = 1.0f;
-    g.killMultiplier = 1;
-    g.playerState = PlayerState::Playing;
-    g.playerX = 0.0f;
-    g.playerY = -6.0f;
     seedRand15(7);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) updateDrawEnemies();
   }
   void spawnBoss(int n) {
     spawnEnemyAt(0, EnemyType::Boss2Body, 0.0f, 0.0f, 0.0f);

@@ -12,41 +12,16 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_types.h"
 #include "tests/support/draws.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/enemy_fixture.h"
 
 namespace {
 
-struct Bullet {
-  int kind;
-  float x, y, z, heading, speed;
-};
+using Bullet = testsupport::LiveBullet;
+using testsupport::clearBulletsAndLinks;
+using testsupport::effectsOf;
+using testsupport::liveBullets;
 
-std::vector<Bullet> liveBullets(int kind = 0) {
-  std::vector<Bullet> out;
-  for (int i = 0; i < kBulletSlots; ++i) {
-    if (g.bulletKind[i] == 0 || (kind != 0 && g.bulletKind[i] != kind)) continue;
-    out.push_back({g.bulletKind[i], g.bulletX[i], g.bulletY[i], g.bulletZ[i], g.bulletHeading[i],
-                   g.bulletSpeed[i]});
-  }
-  return out;
-}
-
-void clearBullets() {
-  for (int i = 0; i < kBulletSlots; ++i) g.bulletKind[i] = 0;
-  for (int r = 0; r < kLinkRecords; ++r) g.bulletLinks[r].state = 0;
-}
-
-int effectsOf(int kind, float* scale = nullptr) {
-  int n = 0;
-  for (int i = 0; i < kEffectSlots; ++i)
-    if (g.effectKind[i] == kind) {
-      ++n;
-      if (scale) *scale = g.effectScale[i];
-    }
-  return n;
-}
-
-class Boss3Test : public testsupport::RecordingGameTest {
+class Boss3Test : public testsupport::EnemyTest {
  protected:
   void SetUp() override {
     RecordingGameTest::SetUp();
@@ -57,10 +32,6 @@ class Boss3Test : public testsupport::RecordingGameTest {
     g.playerY = -5.0f;
     g.targetFps = 60;
     seedRand15(7);
-  }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) updateDrawEnemies();
   }
 
   // The body in slot 0 after its first frame: parts in slots 1 to 5.
@@ -183,7 +154,7 @@ TEST_F(Boss3Test, PhaseEndsPayOnTimeOutTooAndClearEverything) {
     SCOPED_TRACE(e.phase);
     SetUp();
     startFight();
-    clearBullets();
+    clearBulletsAndLinks();
     g.bulletKind[0] = BulletKind::BombLaser;
     g.bulletLinks[3].state = 2;
     g.bulletKind[700] = 1;
@@ -214,7 +185,7 @@ TEST_F(Boss3Test, LostWingGunLeavesItsSideGunSprayingAtFieldDepth) {
   startFight();
   frames(400);
   g.enemyType[wing(0)] = 0;
-  clearBullets();
+  clearBulletsAndLinks();
   frames(1);
   EXPECT_EQ(g.enemyAttackMode[sideGun(0)], 3);
   EXPECT_NE(g.enemyAttackMode[sideGun(1)], 3);
@@ -239,7 +210,7 @@ TEST_F(Boss3Test, DestroyedPartClearsBulletsAndPaysWithoutCountingAKill) {
     SetUp();
     startFight();
     const int s = dc.side == 0 ? sideGun(0) : dc.side == 1 ? wing(1) : rotor();
-    clearBullets();
+    clearBulletsAndLinks();
     g.bulletKind[10] = 3;
     g.bulletKind[20] = BulletKind::BombBlast;
     g.enemyHp[s] = 0;
@@ -293,14 +264,14 @@ TEST_F(Boss3Test, SideGunVolleys) {
     const int s = loneSideGun(v.side, 0.0f, 5.0f);
     g.enemyAttackMode[s] = v.mode;
     g.enemyAttackCounter[s] = v.counter - 1;
-    clearBullets();
+    clearBulletsAndLinks();
     frames(1);
     const auto shots = liveBullets();
     ASSERT_EQ(shots.size(), v.count);
     EXPECT_EQ(shots[0].kind, v.kind);
     EXPECT_FLOAT_EQ(shots[0].speed, v.firstSpeed);
     // Nothing fires on the frame after.
-    clearBullets();
+    clearBulletsAndLinks();
     if (v.mode != 12 && v.mode != 14) {
       frames(1);
       EXPECT_TRUE(liveBullets().empty());
@@ -312,7 +283,7 @@ TEST_F(Boss3Test, SideGunDartVeeIsFastestInTheMiddle) {
   const int s = loneSideGun(0, 0.0f, 5.0f);
   g.enemyAttackMode[s] = 12;
   g.enemyAttackCounter[s] = 0;
-  clearBullets();
+  clearBulletsAndLinks();
   frames(1);
   const float aim = headingTo(g.enemyX[s], g.enemyY[s], g.playerX, g.playerY);
   auto v = liveBullets(8);
@@ -323,7 +294,7 @@ TEST_F(Boss3Test, SideGunDartVeeIsFastestInTheMiddle) {
   }
   // P = 60: the inverted V at c = 31.
   g.enemyAttackCounter[s] = 30;
-  clearBullets();
+  clearBulletsAndLinks();
   frames(1);
   v = liveBullets(8);
   ASSERT_EQ(v.size(), 7u);
@@ -335,7 +306,7 @@ TEST_F(Boss3Test, SideGunClosingStreamsWaitOnSideOne) {
   const int s = loneSideGun(1, 0.0f, 5.0f);
   g.enemyAttackMode[s] = 13;
   g.enemyAttackCounter[s] = 0;
-  clearBullets();
+  clearBulletsAndLinks();
   frames(70);
   EXPECT_TRUE(liveBullets().empty());
   frames(7);  // c 77: Q = 7 fires; c 71 kept the aim and half-angle 70.5
@@ -372,7 +343,7 @@ TEST_F(Boss3Test, BeamSweepFiresBallsFromTheMuzzle) {
   EXPECT_EQ(g.enemyAttackMode[sideGun(0)], 13);
   EXPECT_EQ(g.enemyParamI0[rotor()], 2);
   EXPECT_GE(effectsOf(EffectKind::ChargeParticle), 1);
-  clearBullets();
+  clearBulletsAndLinks();
   g.enemyAttackCounter[0] = 151;  // next c is 152, a multiple of 4
   frames(1);
   const auto balls = liveBullets(BulletKind::BeamBall);
@@ -444,7 +415,7 @@ TEST_F(Boss3Test, PhaseOneEndSilencesTheWingGuns) {
     EXPECT_EQ(g.enemyAttackCounter[wing(side)], 1);
   }
   // The transition up to the wing guns' removal fires nothing.
-  clearBullets();
+  clearBulletsAndLinks();
   frames(149);  // transition counter 149
   EXPECT_EQ(g.enemyType[wing(0)], EnemyType::Boss3WingGun);
   EXPECT_TRUE(liveBullets().empty());

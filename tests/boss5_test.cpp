@@ -12,27 +12,13 @@
 #include "enemies/enemies.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_types.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/enemy_fixture.h"
 
 namespace {
 
-struct Shot {
-  int kind;
-  float heading, speed;
-};
-
-std::vector<Shot> liveBullets() {
-  std::vector<Shot> out;
-  for (int i = 0; i < kBulletSlots; ++i)
-    if (g.bulletKind[i] != 0) out.push_back({g.bulletKind[i], g.bulletHeading[i], g.bulletSpeed[i]});
-  return out;
-}
-
-int countKind(int kind) {
-  int n = 0;
-  for (const Shot& s : liveBullets()) n += s.kind == kind ? 1 : 0;
-  return n;
-}
+using Shot = testsupport::LiveBullet;
+using testsupport::countBullets;
+using testsupport::liveBullets;
 
 platform::Vector3 transformPoint(const platform::Matrix& m, float x, float y, float z) {
   return {x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0],
@@ -40,7 +26,7 @@ platform::Vector3 transformPoint(const platform::Matrix& m, float x, float y, fl
           x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2]};
 }
 
-class Boss5Test : public testsupport::RecordingGameTest {
+class Boss5Test : public testsupport::EnemyTest {
  protected:
   void SetUp() override {
     RecordingGameTest::SetUp();
@@ -49,10 +35,6 @@ class Boss5Test : public testsupport::RecordingGameTest {
     g.qpcFrequency = 1200000;
     g.targetFps = 60;
     buildUprightMatrix();
-  }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) updateDrawEnemies();
   }
 
   // The body after its first frame: arms in 1 and 2, cannons in 3 and 4,
@@ -489,7 +471,7 @@ TEST_P(Boss5HandAttack, VolleySize) {
   runHandTo(hand, hc.counter - 1, 180.0f, 0);
   for (int i = 0; i < kBulletSlots; ++i) g.bulletKind[i] = 0;
   runHandTo(hand, hc.counter, 180.0f, 0);
-  EXPECT_EQ(countKind(hc.kind), hc.count);
+  EXPECT_EQ(countBullets(hc.kind), hc.count);
   EXPECT_EQ(static_cast<int>(liveBullets().size()), hc.count);
 }
 
@@ -561,7 +543,7 @@ TEST_F(Boss5Test, ChargedOrbAndGlow) {
   EXPECT_EQ(g.enemyMoveMode[glow], 0);
   for (int i = 0; i < kBulletSlots; ++i) g.bulletKind[i] = 0;
   frames(33);  // hand frame 183
-  ASSERT_EQ(countKind(BulletKind::OrbShot), 1);
+  ASSERT_EQ(countBullets(BulletKind::OrbShot), 1);
   EXPECT_EQ(liveBullets()[0].heading, 200.0f);  // the body's heading, not the aim
   EXPECT_EQ(liveBullets()[0].speed, 0.45f);
   EXPECT_EQ(g.enemyType[glow], 0);
@@ -601,7 +583,7 @@ TEST_F(Boss5Test, CannonSitsOnTheBodyAndFiresItsShotgun) {
     g.enemyAttackMode[3] = 9;
     g.enemyAttackCounter[3] = 59;
     runBoss5SideCannon(3);
-    EXPECT_EQ(countKind(BulletKind::SpinningBullet), d == 0 ? 7 : 14) << d;
+    EXPECT_EQ(countBullets(BulletKind::SpinningBullet), d == 0 ? 7 : 14) << d;
   }
 }
 
@@ -613,7 +595,7 @@ TEST_F(Boss5Test, PodGrowsFiresItsSweepAndVanishes) {
   frames(74);
   EXPECT_EQ(g.enemyAttackMode[right], 0);  // withheld while it appears
   EXPECT_EQ(g.enemyHittable[right], 0);
-  EXPECT_EQ(countKind(BulletKind::Needle), 0);
+  EXPECT_EQ(countBullets(BulletKind::Needle), 0);
   frames(5);  // attack frame 5
   std::vector<Shot> shots = liveBullets();
   ASSERT_EQ(shots.size(), 8u);  // four needles each on Normal

@@ -14,41 +14,16 @@
 #include "enemies/enemy_types.h"
 #include "platform/d3dx.h"
 #include "tests/support/draws.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/enemy_fixture.h"
 
 namespace {
 
-struct Bullet {
-  int kind;
-  float x, y, z, heading, speed;
-};
+using Bullet = testsupport::LiveBullet;
+using testsupport::clearBulletsAndLinks;
+using testsupport::effectsOf;
+using testsupport::liveBullets;
 
-std::vector<Bullet> liveBullets(int kind = 0) {
-  std::vector<Bullet> out;
-  for (int i = 0; i < kBulletSlots; ++i) {
-    if (g.bulletKind[i] == 0 || (kind != 0 && g.bulletKind[i] != kind)) continue;
-    out.push_back({g.bulletKind[i], g.bulletX[i], g.bulletY[i], g.bulletZ[i],
-                   g.bulletHeading[i], g.bulletSpeed[i]});
-  }
-  return out;
-}
-
-void clearBullets() {
-  for (int i = 0; i < kBulletSlots; ++i) g.bulletKind[i] = 0;
-  for (int r = 0; r < kLinkRecords; ++r) g.bulletLinks[r].state = 0;
-}
-
-int effectsOf(int kind, float* scale = nullptr) {
-  int n = 0;
-  for (int i = 0; i < kEffectSlots; ++i)
-    if (g.effectKind[i] == kind) {
-      ++n;
-      if (scale) *scale = g.effectScale[i];
-    }
-  return n;
-}
-
-class EnemiesTest : public testsupport::RecordingGameTest {
+class EnemiesTest : public testsupport::EnemyTest {
  protected:
   void SetUp() override {
     RecordingGameTest::SetUp();
@@ -63,10 +38,6 @@ class EnemiesTest : public testsupport::RecordingGameTest {
 
   int place(int slot, int type, int move, int attack, float x, float y, float z = 0.0f) {
     return spawnEnemyExAt(slot, type, move, attack, x, y, z);
-  }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) updateDrawEnemies();
   }
 
   void setTier(int gameMode, int difficulty) {
@@ -182,7 +153,7 @@ TEST_F(EnemiesTest, FighterNeedlesByFireTier) {
                                   static_cast<float>(i));
       EXPECT_FLOAT_EQ(b[i].speed, c.speed);
     }
-    clearBullets();
+    clearBulletsAndLinks();
     frames(c.period - 1);
     EXPECT_TRUE(liveBullets().empty());
     frames(1);
@@ -374,7 +345,7 @@ TEST_F(EnemiesTest, HoverShipVolleysByTier) {
   EXPECT_EQ(b[0].heading, g.enemyRotZ[s] + 20.0f);
   EXPECT_EQ(b[1].heading, g.enemyRotZ[s] - 20.0f);
   EXPECT_FLOAT_EQ(b[0].speed, 0.05f);
-  clearBullets();
+  clearBulletsAndLinks();
   frames(54);
   b = liveBullets();
   ASSERT_EQ(b.size(), 2u);
@@ -545,7 +516,7 @@ TEST_F(EnemiesTest, EscortMovesAlongItsCourseWhileFacingThePlayer) {
   EXPECT_EQ(g.enemyY[s], y);
   EXPECT_NE(g.enemyRotZ[s], 200.0f);
   EXPECT_EQ(liveBullets(BulletKind::BigBullet).size(), 4u);  // a = 47
-  clearBullets();
+  clearBulletsAndLinks();
   frames(151 - 60);
   b = liveBullets(BulletKind::ProximityMine);
   ASSERT_EQ(b.size(), 2u);
@@ -567,7 +538,7 @@ TEST_F(EnemiesTest, RearGunnerFansBackwardAndNeedlesForward) {
   const std::vector<Bullet> needle = liveBullets(BulletKind::Needle);
   ASSERT_EQ(needle.size(), 1u);
   EXPECT_FLOAT_EQ(needle[0].speed, 0.1f);
-  clearBullets();
+  clearBulletsAndLinks();
   frames(38);  // a = 39 = 2 x 19 + 1
   EXPECT_EQ(liveBullets(BulletKind::LargeBullet).size(), 10u);
   EXPECT_TRUE(liveBullets(BulletKind::Needle).empty());

@@ -14,16 +14,18 @@
 #include "enemies/enemy_types.h"
 #include "platform/d3dx.h"
 #include "tests/support/draws.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/enemy_fixture.h"
+#include "tests/support/matrices.h"
 
 namespace {
 
-struct Bullet {
-  int kind;
-  float x, y, heading, speed;
-};
+using Bullet = testsupport::LiveBullet;
+using testsupport::clearBullets;
+using testsupport::countEffects;
+using testsupport::countEnemies;
+using testsupport::liveBullets;
 
-class Enemies10To19Test : public testsupport::RecordingGameTest {
+class Enemies10To19Test : public testsupport::EnemyTest {
  protected:
   void SetUp() override {
     RecordingGameTest::SetUp();
@@ -56,31 +58,6 @@ class Enemies10To19Test : public testsupport::RecordingGameTest {
     return slot;
   }
 
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) updateDrawEnemies();
-  }
-
-  static std::vector<Bullet> bullets() {
-    std::vector<Bullet> out;
-    for (int i = 0; i < kBulletSlots; ++i)
-      if (g.bulletKind[i] != 0)
-        out.push_back({g.bulletKind[i], g.bulletX[i], g.bulletY[i], g.bulletHeading[i],
-                       g.bulletSpeed[i]});
-    return out;
-  }
-  static void clearBullets() {
-    for (int i = 0; i < kBulletSlots; ++i) g.bulletKind[i] = 0;
-  }
-  static int countType(int type) {
-    int n = 0;
-    for (int s = 0; s < kEnemySlots; ++s) n += g.enemyType[s] == type;
-    return n;
-  }
-  static int countEffect(int kind) {
-    int n = 0;
-    for (int e = 0; e < kEffectSlots; ++e) n += g.effectKind[e] == kind;
-    return n;
-  }
   static float effectScaleOf(int kind) {
     for (int e = 0; e < kEffectSlots; ++e)
       if (g.effectKind[e] == kind) return g.effectScale[e];
@@ -90,7 +67,7 @@ class Enemies10To19Test : public testsupport::RecordingGameTest {
   static int framesUntilFire(int limit) {
     for (int f = 1; f <= limit; ++f) {
       updateDrawEnemies();
-      if (!bullets().empty()) return f;
+      if (!liveBullets().empty()) return f;
     }
     return 0;
   }
@@ -141,13 +118,13 @@ TEST_F(Enemies10To19Test, FirstFrameHitPointsAndKillScoreSoundAndExplosion) {
     EXPECT_EQ(g.killCount, 1);
     EXPECT_EQ(g.*c.sound, 1);
     EXPECT_EQ(effectScaleOf(EffectKind::Explosion), c.explosion);
-    EXPECT_EQ(countEffect(EffectKind::MultiplierMark4), 1);
+    EXPECT_EQ(countEffects(EffectKind::MultiplierMark4), 1);
     EXPECT_EQ(g.killMultiplier, 1);
     // Parts go with their owner on their next run.
     frames(1);
     for (int p : {EnemyType::HeavyGunshipArm, EnemyType::TurretCarrierTurret,
                   EnemyType::ChaserWings})
-      EXPECT_EQ(countType(p), 0);
+      EXPECT_EQ(countEnemies(p), 0);
   }
 }
 
@@ -185,7 +162,7 @@ TEST_F(Enemies10To19Test, TurretFlyerAttacksPickTurretAndVolley) {
     EXPECT_EQ(g.enemyParamI1[t], c.turretKind);
     EXPECT_EQ(g.enemyParamF2[t], c.turretScale);
     EXPECT_EQ(g.enemyMoveMode[t], c.turretMove);
-    const std::vector<Bullet> b = bullets();
+    const std::vector<Bullet> b = liveBullets();
     ASSERT_EQ(static_cast<int>(b.size()), c.count);
     for (const Bullet& x : b) EXPECT_EQ(x.kind, c.kind);
     if (c.attack == 5) {
@@ -206,17 +183,17 @@ TEST_F(Enemies10To19Test, TurretFlyerHoldsFireInsideTheGuardBoxAndBelowItsLine) 
   g.playerX = 0.5f;
   g.playerY = 3.5f;  // inside the 1.8 box
   frames(40);
-  EXPECT_TRUE(bullets().empty());
+  EXPECT_TRUE(liveBullets().empty());
   g.playerY = -7.0f;
   g.enemyY[s] = -2.5f;  // attack 6 has no height limit
   frames(150);
-  EXPECT_FALSE(bullets().empty());
+  EXPECT_FALSE(liveBullets().empty());
 
   SetUp();
   setTier(0);
   place(5, EnemyType::TurretFlyer, 0, 5, 0.0f, -2.01f);  // attack 5 needs y >= -2
   frames(100);
-  EXPECT_TRUE(bullets().empty());
+  EXPECT_TRUE(liveBullets().empty());
 }
 
 TEST_F(Enemies10To19Test, TurretFlyerMoveTurnsInItsWindowThenLeavesByTurningAway) {
@@ -258,12 +235,12 @@ TEST_F(Enemies10To19Test, DashShooterDashesInFiresItsFanAndDashesBack) {
   EXPECT_EQ(g.enemyParamI9[s], 1);
   EXPECT_EQ(g.enemyRotZ[s], 180.0f);
   frames(6);
-  EXPECT_TRUE(bullets().empty());
+  EXPECT_TRUE(liveBullets().empty());
   frames(1);  // counter 8: at the target, attack back, first volley at a == 1
   EXPECT_NEAR(g.enemyX[s], 4.0f, 1e-5f);
   EXPECT_NEAR(g.enemyY[s], 2.0f, 1e-5f);
   EXPECT_EQ(g.enemyAttackMode[s], 1);
-  std::vector<Bullet> b = bullets();
+  std::vector<Bullet> b = liveBullets();
   ASSERT_EQ(b.size(), 5u);
   const float expected[5] = {136.0f, 158.0f, 180.0f, 202.0f, 224.0f};
   for (int i = 0; i < 5; ++i) {
@@ -273,7 +250,7 @@ TEST_F(Enemies10To19Test, DashShooterDashesInFiresItsFanAndDashesBack) {
   }
   clearBullets();
   frames(32);  // a == 33: the second volley of four
-  EXPECT_EQ(bullets().size(), 4u);
+  EXPECT_EQ(liveBullets().size(), 4u);
   frames(7);
   EXPECT_EQ(g.enemyAttackMode[s], 1);
   frames(1);
@@ -289,11 +266,11 @@ TEST_F(Enemies10To19Test, LineShooterVolleysHoldTierPlusTwoNeedlesOfRisingSpeed)
     const int s = place(5, EnemyType::LineShooter, 1, 1, 0.0f, 5.0f,
                         {0.0f, 3.0f, 10.0f, 30.0f, 0.0f});
     frames(9);
-    EXPECT_TRUE(bullets().empty());
+    EXPECT_TRUE(liveBullets().empty());
     frames(1);
     EXPECT_NEAR(g.enemyX[s], 0.0f, 1e-5f);
     EXPECT_NEAR(g.enemyY[s], 3.0f, 1e-5f);
-    std::vector<Bullet> b = bullets();
+    std::vector<Bullet> b = liveBullets();
     ASSERT_EQ(static_cast<int>(b.size()), ft + 2);
     const float step = 0.005f + 0.0015f * static_cast<float>(ft);
     for (int i = 0; i < ft + 2; ++i) {
@@ -304,9 +281,9 @@ TEST_F(Enemies10To19Test, LineShooterVolleysHoldTierPlusTwoNeedlesOfRisingSpeed)
     EXPECT_EQ(g.enemyAttackMode[s], 0);
     clearBullets();
     frames(29);
-    EXPECT_TRUE(bullets().empty());
+    EXPECT_TRUE(liveBullets().empty());
     frames(1);  // counter F2 + F3: the second volley
-    EXPECT_EQ(static_cast<int>(bullets().size()), ft + 2);
+    EXPECT_EQ(static_cast<int>(liveBullets().size()), ft + 2);
   }
 }
 
@@ -328,10 +305,10 @@ TEST_F(Enemies10To19Test, HeavyGunshipArmsFollowAndFireShellsOnlyFromTierThree) 
     frames(19);
     EXPECT_EQ(g.enemyAttackMode[s], 1);
     EXPECT_EQ(g.enemyAttackMode[0], 1);
-    EXPECT_TRUE(bullets().empty());
+    EXPECT_TRUE(liveBullets().empty());
     frames(1);  // the arms fire on their a == 1
     int spinning = 0;
-    for (const Bullet& b : bullets()) spinning += b.kind == BulletKind::SpinningBullet;
+    for (const Bullet& b : liveBullets()) spinning += b.kind == BulletKind::SpinningBullet;
     EXPECT_EQ(spinning, 2 * 2 * (ft + 2));
     EXPECT_EQ(g.enemyBombImmune[0], 1);
     const float mount = g.enemyRotZ[s] + 63.4f;
@@ -339,7 +316,7 @@ TEST_F(Enemies10To19Test, HeavyGunshipArmsFollowAndFireShellsOnlyFromTierThree) 
     EXPECT_EQ(g.enemyY[0], g.enemyY[s] + headingY(mount, 2.23f));
     frames(85);
     int shells = 0;
-    for (const Bullet& b : bullets()) shells += b.kind == BulletKind::ProximityShell;
+    for (const Bullet& b : liveBullets()) shells += b.kind == BulletKind::ProximityShell;
     EXPECT_EQ(shells, ft >= 3 ? 1 : 0);
   }
 }
@@ -367,7 +344,7 @@ TEST_F(Enemies10To19Test, FanCruiserNeedleLinesAndFansByTier) {
     const int s = place(5, EnemyType::FanCruiser, 1, 1, 0.0f, 5.0f,
                         {180.0f, 0.0f, 1.0f, 0.0f});
     frames(1);
-    std::vector<Bullet> b = bullets();
+    std::vector<Bullet> b = liveBullets();
     ASSERT_EQ(static_cast<int>(b.size()), c.needles);
     for (int i = 0; i < c.needles; ++i) {
       EXPECT_EQ(b[i].kind, BulletKind::Needle);
@@ -375,9 +352,9 @@ TEST_F(Enemies10To19Test, FanCruiserNeedleLinesAndFansByTier) {
     }
     clearBullets();
     frames(8);
-    EXPECT_TRUE(bullets().empty());
+    EXPECT_TRUE(liveBullets().empty());
     frames(1);  // a == 10
-    b = bullets();
+    b = liveBullets();
     ASSERT_EQ(static_cast<int>(b.size()), c.fanCount);
     const float aim = headingTo(g.enemyX[s], g.enemyY[s], g.playerX, g.playerY);
     EXPECT_EQ(b.front().heading, aim + c.first);
@@ -450,7 +427,7 @@ TEST_F(Enemies10To19Test, TurretCarrierVariantsMakeTheirTurrets) {
     place(10, EnemyType::TurretCarrier, 0, 0, 0.0f, 5.0f,
           {0, 0, 0, 0, 0, 0, 0, 0, variant, variant});
     frames(2);
-    EXPECT_EQ(countType(EnemyType::TurretCarrierTurret), 0);
+    EXPECT_EQ(countEnemies(EnemyType::TurretCarrierTurret), 0);
   }
 }
 
@@ -460,10 +437,10 @@ TEST_F(Enemies10To19Test, CarrierDeathFreesItsTurretsButATurretDiesAlone) {
   int s = place(10, EnemyType::TurretCarrier, 0, 0, 0.0f, 5.0f,
                 {0, 0, 0, 0, 0, 0, 0, 0, 2.0f, 3.0f});
   frames(2);
-  ASSERT_EQ(countType(EnemyType::TurretCarrierTurret), 2);
+  ASSERT_EQ(countEnemies(EnemyType::TurretCarrierTurret), 2);
   g.enemyHp[s] = 0;
   frames(1);
-  EXPECT_EQ(countType(EnemyType::TurretCarrierTurret), 0);
+  EXPECT_EQ(countEnemies(EnemyType::TurretCarrierTurret), 0);
   EXPECT_EQ(g.killCount, 1);
 
   SetUp();
@@ -495,11 +472,11 @@ TEST_F(Enemies10To19Test, CarrierTurretFiresOnlyWhileTheCarrierAttacksAndHighEno
   int s = place(10, EnemyType::TurretCarrier, 0, 0, 0.0f, 5.0f,
                 {0, 0, 0, 0, 0, 0, 0, 0, 5.0f, 0.0f});
   frames(30);
-  EXPECT_TRUE(bullets().empty());
+  EXPECT_TRUE(liveBullets().empty());
   EXPECT_EQ(g.enemyAttackCounter[0], 0);
   g.enemyAttackMode[s] = 1;
   frames(1);  // kind 6 at a == 1: 14 pairs
-  std::vector<Bullet> b = bullets();
+  std::vector<Bullet> b = liveBullets();
   ASSERT_EQ(b.size(), 28u);
   for (int i = 0; i < 14; ++i) {
     EXPECT_EQ(b[2 * i].speed, 0.08f);
@@ -514,7 +491,7 @@ TEST_F(Enemies10To19Test, CarrierTurretFiresOnlyWhileTheCarrierAttacksAndHighEno
   s = place(10, EnemyType::TurretCarrier, 0, 1, 0.0f, 0.9f,  // below y = 3 - 2
             {0, 0, 0, 0, 0, 0, 0, 0, 5.0f, 0.0f});
   frames(3);
-  EXPECT_TRUE(bullets().empty());
+  EXPECT_TRUE(liveBullets().empty());
   EXPECT_EQ(g.enemyAttackCounter[0], 2);
 }
 
@@ -540,7 +517,7 @@ TEST_F(Enemies10To19Test, CarrierTurretKindsFireTheirTableVolleys) {
     place(10, EnemyType::TurretCarrier, 0, 1, 0.0f, 5.0f,
           {0, 0, 0, 0, 0, 0, 0, 0, c.variant, 0.0f});
     EXPECT_EQ(framesUntilFire(50), c.frame);
-    const std::vector<Bullet> b = bullets();
+    const std::vector<Bullet> b = liveBullets();
     ASSERT_EQ(static_cast<int>(b.size()), c.count);
     for (const Bullet& x : b) EXPECT_EQ(x.kind, c.kind);
   }
@@ -553,12 +530,12 @@ TEST_F(Enemies10To19Test, ChaserFiresStaggeredBySlotAndHomes) {
                       {180.0f, 0.0f, 0.0f, 1000.0f, 0.0f, 0.0f, 0.1f});
   std::vector<int> fired;
   for (int f = 1; f <= 50; ++f) {
-    const size_t before = bullets().size();
+    const size_t before = liveBullets().size();
     frames(1);
-    if (bullets().size() > before) fired.push_back(g.enemyAttackCounter[s]);
+    if (liveBullets().size() > before) fired.push_back(g.enemyAttackCounter[s]);
   }
   EXPECT_EQ(fired, (std::vector<int>{7, 27, 47}));
-  const Bullet b = bullets().front();
+  const Bullet b = liveBullets().front();
   EXPECT_EQ(b.kind, BulletKind::SpinningBullet);
   EXPECT_EQ(b.speed, 0.08f);
   EXPECT_EQ(b.heading, headingTo(0.0f, 4.0f, g.playerX, g.playerY));
@@ -621,7 +598,7 @@ TEST_F(Enemies10To19Test, FlowerCruiserVolleysTurnMuzzlesAndHeadingsApart) {
   const int s = place(5, EnemyType::FlowerCruiser, 0, 1, 0.0f, 5.0f,
                       {0, 0, 0, 0, 0, 0, 0, 0, 10.0f, 20.0f});
   frames(3);
-  EXPECT_TRUE(bullets().empty());
+  EXPECT_TRUE(liveBullets().empty());
   const float F6 = g.enemyParamF6[s], F7 = g.enemyParamF7[s];
   EXPECT_GE(F6, 0.0f);
   EXPECT_LE(F6, 360.0f);
@@ -632,7 +609,7 @@ TEST_F(Enemies10To19Test, FlowerCruiserVolleysTurnMuzzlesAndHeadingsApart) {
     const float F8 = 10.0f + 7.5f * static_cast<float>(volley);
     EXPECT_EQ(g.enemyParamF9[s], F9);
     EXPECT_EQ(g.enemyParamF8[s], F8);
-    const std::vector<Bullet> b = bullets();
+    const std::vector<Bullet> b = liveBullets();
     ASSERT_EQ(b.size(), 2u);
     const float muzzles[2] = {0.0f, 120.0f}, headings[2] = {0.0f, 180.0f};
     for (int j = 0; j < 2; ++j) {
@@ -648,7 +625,7 @@ TEST_F(Enemies10To19Test, FlowerCruiserVolleysTurnMuzzlesAndHeadingsApart) {
   clearBullets();
   g.enemyY[s] = 0.5f;
   frames(8);
-  EXPECT_TRUE(bullets().empty());
+  EXPECT_TRUE(liveBullets().empty());
 }
 
 
@@ -666,7 +643,7 @@ TEST_F(Enemies10To19Test, CarrierTurretShotDownFiresOnItsDeathFrameWhileTheCarri
   EXPECT_EQ(g.enemyType[0], 0);
   EXPECT_EQ(g.score, 1720);
   EXPECT_EQ(g.enemyAttackCounter[0], 1);
-  const std::vector<Bullet> b = bullets();
+  const std::vector<Bullet> b = liveBullets();
   ASSERT_EQ(b.size(), 6u);  // fireTier + 3 pairs of kind 0
   for (const Bullet& x : b) EXPECT_EQ(x.kind, BulletKind::BigBullet);
 
@@ -681,36 +658,17 @@ TEST_F(Enemies10To19Test, CarrierTurretShotDownFiresOnItsDeathFrameWhileTheCarri
   g.enemyHp[0] = 0;
   frames(1);
   EXPECT_EQ(g.enemyType[0], 0);
-  EXPECT_TRUE(bullets().empty());
+  EXPECT_TRUE(liveBullets().empty());
 }
 
 // ---- Part world matrices --------------------------------------------------------------
 
-platform::Matrix scaling(float x, float y, float z) {
-  platform::Matrix m;
-  platform::matrixScaling(&m, x, y, z);
-  return m;
-}
-platform::Matrix translation(float x, float y, float z) {
-  platform::Matrix m;
-  platform::matrixTranslation(&m, x, y, z);
-  return m;
-}
-platform::Matrix rotY(float deg) {
-  platform::Matrix m;
-  platform::matrixRotationY(&m, deg * kDegToRad);
-  return m;
-}
-platform::Matrix rotZ(float deg) {
-  platform::Matrix m;
-  platform::matrixRotationZ(&m, deg * kDegToRad);
-  return m;
-}
-platform::Matrix rotX(float deg) {
-  platform::Matrix m;
-  platform::matrixRotationX(&m, deg * kDegToRad);
-  return m;
-}
+using testsupport::rotX;
+using testsupport::rotY;
+using testsupport::rotZ;
+using testsupport::scaling;
+using testsupport::translation;
+
 // The factors multiplied from the left, one at a time.
 platform::Matrix leftToRight(std::initializer_list<platform::Matrix> factors) {
   platform::Matrix out = uprightMatrix;
@@ -877,7 +835,7 @@ TEST_F(Enemies10To19Test, PartsWithALinkOrKindOutsideTheTablesGoQuietly) {
     g.enemyMoveMode[11] = 2;
     frames(3);
     EXPECT_EQ(g.enemyType[11], type);
-    EXPECT_TRUE(bullets().empty());
+    EXPECT_TRUE(liveBullets().empty());
   }
 }
 

@@ -9,27 +9,13 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_types.h"
 #include "tests/support/draws.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/enemy_fixture.h"
 
 namespace {
 
-struct Bullet {
-  int kind;
-  float x, y, heading, speed;
-};
-
-std::vector<Bullet> liveBullets() {
-  std::vector<Bullet> out;
-  for (int i = 0; i < kBulletSlots; ++i)
-    if (g.bulletKind[i] != 0)
-      out.push_back({g.bulletKind[i], g.bulletX[i], g.bulletY[i], g.bulletHeading[i],
-                     g.bulletSpeed[i]});
-  return out;
-}
-
-void clearBullets() {
-  for (int i = 0; i < kBulletSlots; ++i) g.bulletKind[i] = 0;
-}
+using Bullet = testsupport::LiveBullet;
+using testsupport::clearBullets;
+using testsupport::liveBullets;
 
 void runSlot(int s) {
   switch (g.enemyType[s]) {

@@ -16,49 +16,16 @@
 #include "frame/main_loop.h"
 #include "frame/startup.h"
 #include "platform/platform.h"
-#include "tests/support/paths.h"
+#include "tests/support/headless_game.h"
 
 namespace fs = std::filesystem;
 namespace hl = platform::headless;
 
 namespace {
 
-class Integration : public ::testing::Test {
+class Integration : public testsupport::HeadlessGameTest {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    fs::current_path(testsupport::makeTempDir("integration"));
-    fs::create_directory("Save");
-    resetGameState();
-    ASSERT_TRUE(platform::initPlatform(platform::Backend::Headless));
-    hl::setFakeSegments(true);
-    hl::setCounter(1000);
-    LaunchOptions launch;
-    launch.backend = platform::Backend::Headless;
-    launch.device = platform::DeviceKind::Recording;
-    launch.countDrawsOnly = true;
-    ASSERT_TRUE(startGame(launch));
-    setPausePollHook(nullptr);
-  }
-  void TearDown() override {
-    if (!g.quitRequested) {
-      hl::requestClose();
-      for (int i = 0; i < 10 && mainLoopPass(); ++i) {
-      }
-    }
-    platform::shutDownPlatform();
-    fs::current_path(old_);
-  }
-
-  bool runOneFrame() {
-    const long before = framesRun();
-    for (int i = 0; i < 100; ++i) {
-      hl::advanceCounter(g.qpcTicksPerFrame + 1);
-      if (!mainLoopPass()) return false;
-      if (framesRun() != before) return true;
-    }
-    return false;
-  }
+  Integration() : HeadlessGameTest("integration") {}
 
   // Enters stage 1 the way ship select does and runs `frames` stage frames
   // with the ship taken out of its fly-in, idle at (0, -4).
@@ -102,7 +69,6 @@ class Integration : public ::testing::Test {
     return n;
   }
 
-  fs::path old_;
 };
 
 // Frame N: Z starts the burst, the shot is spawned, its sound plays and the

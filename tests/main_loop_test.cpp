@@ -11,53 +11,16 @@
 #include "frame/startup.h"
 #include "platform/platform.h"
 #include "platform/recording_device.h"
-#include "tests/support/paths.h"
+#include "tests/support/headless_game.h"
 
 namespace fs = std::filesystem;
 namespace hl = platform::headless;
 
 namespace {
 
-class MainLoop : public ::testing::Test {
+class MainLoop : public testsupport::HeadlessGameTest {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    fs::current_path(testsupport::makeTempDir("loop"));
-    fs::create_directory("Save");
-    resetGameState();
-    ASSERT_TRUE(platform::initPlatform(platform::Backend::Headless));
-    hl::setFakeSegments(true);
-    hl::setCounter(1000);
-    LaunchOptions launch;
-    launch.backend = platform::Backend::Headless;
-    launch.device = platform::DeviceKind::Recording;
-    launch.countDrawsOnly = true;
-    ASSERT_TRUE(startGame(launch));
-    setPausePollHook(nullptr);
-  }
-  void TearDown() override {
-    setPausePollHook(nullptr);
-    if (!g.quitRequested) {
-      hl::requestClose();
-      for (int i = 0; i < 10 && mainLoopPass(); ++i) {
-      }
-    }
-    platform::shutDownPlatform();
-    fs::current_path(old_);
-  }
-
-  // Runs passes until one frame has run; false if the loop ended first.
-  bool runOneFrame() {
-    const long before = framesRun();
-    for (int i = 0; i < 100; ++i) {
-      hl::advanceCounter(g.qpcTicksPerFrame + 1);
-      if (!mainLoopPass()) return false;
-      if (framesRun() != before) return true;
-    }
-    return false;
-  }
-
-  fs::path old_;
+  MainLoop() : HeadlessGameTest("loop") {}
 };
 
 TEST_F(MainLoop, TicksPerFrameDropTheFraction) {
@@ -254,11 +217,7 @@ TEST_F(MainLoop, EscapeSavesAfterAStartFromAFreshPlatform) {
   shutDown();  // end the fixture's game first
   platform::shutDownPlatform();
   resetGameState();
-  LaunchOptions launch;
-  launch.backend = platform::Backend::Headless;
-  launch.device = platform::DeviceKind::Recording;
-  launch.countDrawsOnly = true;
-  ASSERT_TRUE(startGame(launch));
+  ASSERT_TRUE(startGame(testsupport::headlessLaunch()));
   ASSERT_TRUE(runOneFrame());
   g.scoreRanking[0].value = 4242;
   hl::setKey(platform::DIK_ESCAPE, true);

@@ -7,28 +7,13 @@
 #include "core/math.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_types.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/enemy_fixture.h"
 
 namespace {
 
-int countBullets(int kind) {
-  int n = 0;
-  for (int i = 0; i < kBulletSlots; ++i)
-    if (g.bulletKind[i] == kind) ++n;
-  return n;
-}
-
-int countEffects(int kind) {
-  int n = 0;
-  for (int i = 0; i < kEffectSlots; ++i)
-    if (g.effectKind[i] == kind) ++n;
-  return n;
-}
-
-void clearBullets() {
-  for (int i = 0; i < kBulletSlots; ++i) g.bulletKind[i] = 0;
-  for (auto& r : g.bulletLinks) r.state = 0;
-}
+using testsupport::clearBulletsAndLinks;
+using testsupport::countBullets;
+using testsupport::countEffects;
 
 class MidBossTest : public testsupport::RecordingGameTest {
  protected:
@@ -73,7 +58,7 @@ TEST_F(MidBossTest, TwinGunHomingShellsByDifficulty) {
     g.playerX = 30.0f;  // out of the close-defence box
     const int s = twinGun();
     for (int t = 1; t < 150; ++t) runTwinGunMidBoss(s);
-    clearBullets();
+    clearBulletsAndLinks();
     std::vector<int> fired;
     for (int a = 1; a <= 150; ++a) {
       const int before = countBullets(BulletKind::HomingShell);
@@ -189,7 +174,7 @@ TEST_F(MidBossTest, RoamerRisesThenRoamsWithAFreshAttack) {
   }
   ASSERT_GE(picks.size(), 3u);
   for (int p : picks) EXPECT_TRUE(p == 1 || p == 2);
-  clearBullets();
+  clearBulletsAndLinks();
 }
 
 TEST_F(MidBossTest, RoamerDiesInTheFrameOfTheKill) {
@@ -236,7 +221,7 @@ TEST_F(MidBossTest, RoamerStandingNeedleLinesByDifficulty) {
     g.difficulty = c.difficulty;
     const int s = spawnEnemyAt(0, EnemyType::RoamingMidBoss, 0.0f, 0.0f, 0.0f);
     for (int t = 1; t <= 100; ++t) runRoamingMidBoss(s);
-    clearBullets();  // the roaming phase's first frame may have fired
+    clearBulletsAndLinks();  // the roaming phase's first frame may have fired
     g.enemyMoveMode[s] = 3;
     g.enemyMoveCounter[s] = 0;
     for (int a = 1; a <= 50; ++a) runRoamingMidBoss(s);

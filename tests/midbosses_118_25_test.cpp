@@ -8,38 +8,20 @@
 #include "core/math.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_types.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/enemy_fixture.h"
 
 namespace {
 
-struct Shot {
-  int kind;
-  float heading, speed;
-};
+using Shot = testsupport::LiveBullet;
+using testsupport::countEffects;
+using testsupport::liveBullets;
 
-std::vector<Shot> liveBullets() {
-  std::vector<Shot> out;
-  for (int i = 0; i < kBulletSlots; ++i)
-    if (g.bulletKind[i] != 0) out.push_back({g.bulletKind[i], g.bulletHeading[i], g.bulletSpeed[i]});
-  return out;
-}
-
-int countEffects(int kind) {
-  int n = 0;
-  for (int i = 0; i < kEffectSlots; ++i) n += g.effectKind[i] == kind ? 1 : 0;
-  return n;
-}
-
-class MidBossTest : public testsupport::RecordingGameTest {
+class MidBossTest : public testsupport::EnemyTest {
  protected:
   void SetUp() override {
     RecordingGameTest::SetUp();
     buildUprightMatrix();
-    g.scoreFactor = 1.0f;
-    g.killMultiplier = 1;
-    g.playerState = PlayerState::Playing;
-    g.playerX = 0.0f;
-    g.playerY = -6.0f;
+    standardFight();
     seedRand15(7);
   }
   // The pod carrier in slot 0, run until its body timer reads t.
