@@ -77,16 +77,9 @@ void setUp(int slot) {
     g.enemyParamI1[side0] = base0;
     g.enemyParamI1[side1] = base1;
   }
-  g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
-  g.bossPresent = 2;
-  g.bossAnger = 0;
+  resetRotations(slot);
   g.enemyParamI0[slot] = 0;
-  g.enemyHp[slot] = kBoss1Hp;
-  g.bossHpMax = kBoss1Hp;
-  g.enemyAttackMode[slot] = 0;
-  g.enemyMoveCounter[slot] = 0;
-  g.enemyMoveMode[slot] = 1;
-  g.enemyHittable[slot] = 0;
+  startBossBody(slot, kBoss1Hp);
   // Every fight counts its first phase as one that began with the clock at
   // 0, whatever an earlier fight left in it.
   g.bossPhaseTimer = 1;
@@ -96,10 +89,7 @@ void endFightPhase(int slot, bool paid, BulletClear clear) {
   bossKillBonus(slot, kPhasePoints, paid, clear);
   g.enemyAttackMode[slot] = 0;
   g.enemyAttackCounter[slot] = 0;
-  g.enemyPhase[slot] = 3;
-  g.enemyTimer[slot] = 0;
-  g.bossPhaseTimer = 0;
-  g.enemyHittable[slot] = 0;
+  enterBossPhase(slot, 3);
 }
 
 void fightPhaseFrame(int slot) {
@@ -144,10 +134,7 @@ void fightPhaseFrame(int slot) {
                     enemyTypeAt(g.enemyParamI3[slot]) + enemyTypeAt(g.enemyParamI4[slot]) +
                     enemyTypeAt(g.enemyParamI6[slot]) + enemyTypeAt(g.enemyParamI7[slot]);
     if (sum <= 0) {
-      g.enemyPhase[slot] = 2;
-      g.enemyTimer[slot] = 0;
-      g.bossPhaseTimer = 0;
-      g.enemyHittable[slot] = 0;
+      enterBossPhase(slot, 2);
     }
   }
   g.killMultiplier = 1;
@@ -167,11 +154,7 @@ void move(int slot) {
         step = 0.4f;
       }
       if (m == 71) {
-        for (int base : {g.enemyParamI9[slot], g.enemyParamI8[slot]}) {
-          if (!isEnemySlot(base)) continue;
-          g.enemyMoveMode[base] = 1;
-          g.enemyMoveCounter[base] = 0;
-        }
+        for (int base : {g.enemyParamI9[slot], g.enemyParamI8[slot]}) startPartMove(base, 1);
       }
       if (m == 100) {
         const int hatch = g.enemyParamI5[slot];
@@ -421,6 +404,5 @@ void runBoss1Body(int slot) {
   move(slot);
   attack(slot);
 
-  setWorldTransform(meshWorldMatrix(slot, kBoss1ScaleX, kBoss1ScaleY, kBoss1ScaleZ));
-  drawEnemyModel(slot, g.meshBoss1, EnemyLook{});
+  drawEnemy(slot, g.meshBoss1, EnemyLook{}, kBoss1ScaleX, kBoss1ScaleY, kBoss1ScaleZ);
 }

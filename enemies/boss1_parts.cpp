@@ -73,12 +73,6 @@ void armTurretPlace(int slot) {
   g.enemyY[slot] -= 0.5f;
 }
 
-void setMove(int slot, int mode) {
-  if (!isEnemySlot(slot)) return;
-  g.enemyMoveMode[slot] = mode;
-  g.enemyMoveCounter[slot] = 0;
-}
-
 void launchMissile(int arm, float launchHeading, float launchSpeed, float homingHeading) {
   const float x = g.enemyX[arm] + (isSide1(arm) ? 0.5f : -0.5f);
   const int m = spawnEnemyEx(EnemyType::Boss1HomingMissile, 1, 0, x, g.enemyY[arm], g.enemyZ[arm]);
@@ -95,7 +89,7 @@ void runBoss1ArmBase(int slot) {
   if (t == 1) {
     g.enemyMoveMode[slot] = 2;
     g.enemyMoveCounter[slot] = 0;
-    g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
   }
   enemyShotTests(slot, kArmBase.radius);
   const auto folded = [slot, side]() {
@@ -138,7 +132,7 @@ void runBoss1Arm(int slot) {
   g.enemyBombImmune[slot] = 0;
   if (t == 1) {
     g.enemyHp[slot] = kArm.hp;
-    g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
   }
   const int base = linkedSlot(g.enemyParamI1[slot]);
   g.enemyX[slot] = g.enemyX[kBody] + 1.2f * sideSign(slot);
@@ -177,7 +171,7 @@ void runBoss1Arm(int slot) {
   const int mode = g.enemyAttackMode[slot];
   if (mode >= 0 && mode <= 4) {
     const int c = ++g.enemyAttackCounter[slot];
-    if (c == 1) setMove(slot, mode == 0 ? 2 : 1);
+    if (c == 1) startPartMove(slot, mode == 0 ? 2 : 1);
     const bool side1 = isSide1(slot);
     switch (mode) {
       case 1:
@@ -339,7 +333,7 @@ void runBoss1Hatch(int slot) {
   g.enemyBombImmune[slot] = 0;
   if (t == 1) {
     g.enemyHp[slot] = kHatch.hp;
-    g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
     g.enemyMoveMode[slot] = 0;
     g.enemyAttackMode[slot] = 0;
     int* links[] = {&g.enemyParamI9[slot], &g.enemyParamI8[slot], &g.enemyParamI7[slot],
@@ -380,8 +374,8 @@ void runBoss1Hatch(int slot) {
       if (g.enemyParamF0[slot] < -5.0f) g.enemyParamF0[slot] = -5.0f;
       if (m == 20) {
         g.enemyHittable[slot] = 1;
-        setMove(g.enemyParamI9[slot], 2);
-        setMove(g.enemyParamI8[slot], 2);
+        startPartMove(g.enemyParamI9[slot], 2);
+        startPartMove(g.enemyParamI8[slot], 2);
       }
       break;
     }
@@ -480,7 +474,7 @@ void runBoss1ArmTurret(int slot) {
   const int base = linkedSlot(g.enemyParamI1[slot]);
   if (t == 1) {
     g.enemyHp[slot] = kArmTurret.hp;
-    g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
     g.enemyAttackMode[slot] = 0;
     g.enemyAttackCounter[slot] = 1;
     const int first = spawnEnemy(EnemyType::Boss1TurretCover, 0.0f, 0.0f, 0.0f);
@@ -525,7 +519,7 @@ void runBoss1ArmTurret(int slot) {
     const float fa = static_cast<float>(a);
     if (c == 1) {
       for (int half : {cover0, cover1})
-        if (half != 0) setMove(half, mode == 0 ? 2 : 1);
+        if (half != 0) startPartMove(half, mode == 0 ? 2 : 1);
     }
     switch (mode) {
       case 0:
@@ -572,9 +566,7 @@ void runBoss1TurretCover(int slot) {
     g.enemyParamF0[slot] = 0.0f;
     g.enemyMoveMode[slot] = 0;
   }
-  g.enemyRotZ[slot] = 90.0f;
-  g.enemyRotY[slot] = 0.0f;
-  g.enemyRotX[slot] = 0.0f;
+  resetRotations(slot, 90.0f);
   armTurretPlace(slot);
 
   if (!secondHalf) {
@@ -598,7 +590,7 @@ void runBoss1TurretCover(int slot) {
       g.enemyParamF0[slot] += 0.02f;
       if (m == 20) {
         g.enemyMoveMode[slot] = 0;
-        if (isEnemySlot(turret)) g.enemyHittable[turret] = 1;
+        setPartHittable(turret, 1);
       }
       break;
     }
@@ -607,7 +599,7 @@ void runBoss1TurretCover(int slot) {
       g.enemyHittable[slot] = 1;
       if (m == 1) {
         g.enemyParamF0[slot] = 0.4f;
-        if (isEnemySlot(turret)) g.enemyHittable[turret] = 0;
+        setPartHittable(turret, 0);
       }
       g.enemyParamF0[slot] -= 0.02f;
       if (m == 20) g.enemyMoveMode[slot] = 0;
@@ -654,7 +646,7 @@ void runBoss1BigTurret(int slot) {
   if (t == 1) {
     g.enemyHp[slot] = kBigTurret.hp;
     g.enemyAttackMode[slot] = 0;
-    g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
   }
   if (t == 200) g.enemyHittable[slot] = 1;
   pointAtHeading(g.enemyX[kBody], g.enemyY[kBody], side1 ? 255.0f : 105.0f, 4.9f, &g.enemyX[slot],

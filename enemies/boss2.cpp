@@ -29,25 +29,13 @@ constexpr int DeathFrames = 120;
 constexpr int kTransform = 100;
 constexpr int kDying = 101;
 
-void setAttack(int part, int mode) {
-  if (!isEnemySlot(part)) return;
-  g.enemyAttackMode[part] = mode;
-  g.enemyAttackCounter[part] = 0;
-}
-
-void setMove(int part, int mode) {
-  if (!isEnemySlot(part)) return;
-  g.enemyMoveMode[part] = mode;
-  g.enemyMoveCounter[part] = 0;
-}
-
 // I5..I9: the centre gun, both TurretB, both TurretA.
 void setGuns(int slot, int mode) {
-  setAttack(g.enemyParamI5[slot], mode);
-  setAttack(g.enemyParamI6[slot], mode);
-  setAttack(g.enemyParamI7[slot], mode);
-  setAttack(g.enemyParamI8[slot], mode);
-  setAttack(g.enemyParamI9[slot], mode);
+  startPartAttack(g.enemyParamI5[slot], mode);
+  startPartAttack(g.enemyParamI6[slot], mode);
+  startPartAttack(g.enemyParamI7[slot], mode);
+  startPartAttack(g.enemyParamI8[slot], mode);
+  startPartAttack(g.enemyParamI9[slot], mode);
 }
 
 bool bothTurretAGone(int slot) {
@@ -69,17 +57,8 @@ void setUpFight(int slot) {
   g.enemyParamI0[g.enemyParamI8[slot]] = 1;
   g.enemyParamI0[g.enemyParamI6[slot]] = 1;
   g.enemyParamI0[g.enemyParamI1[slot]] = 1;
-  g.enemyRotZ[slot] = 180.0f;
-  g.enemyRotY[slot] = 0.0f;
-  g.enemyRotX[slot] = 0.0f;
-  g.bossPresent = 2;
-  g.enemyHp[slot] = Boss2::Hp;
-  g.bossHpMax = Boss2::Hp;
-  g.bossAnger = 0;
-  g.enemyAttackMode[slot] = 0;
-  g.enemyMoveCounter[slot] = 0;
-  g.enemyMoveMode[slot] = 1;
-  g.enemyHittable[slot] = 0;
+  resetRotations(slot, 180.0f);
+  startBossBody(slot, Boss2::Hp);
   // Every fight counts its first phase as one that began with the clock at
   // 0, whatever an earlier fight left in it.
   g.bossPhaseTimer = 1;
@@ -89,13 +68,13 @@ void phase1(int slot) {
   const int t = g.enemyTimer[slot];
   if (t == 1) setUpFight(slot);
   if (t == Boss2::HittableFrame) {
-    setMove(slot, 2);
+    startPartMove(slot, 2);
     g.enemyHittable[slot] = 1;
     for (int part : {g.enemyParamI6[slot], g.enemyParamI7[slot], g.enemyParamI8[slot],
                      g.enemyParamI9[slot]})
-      if (isEnemySlot(part)) g.enemyHittable[part] = 1;
+      setPartHittable(part, 1);
   }
-  if (t == Boss2::FirstPatternFrame) setAttack(slot, 1);
+  if (t == Boss2::FirstPatternFrame) startPartAttack(slot, 1);
 
   g.enemyHitMarkA[slot] = 0;
   g.enemyHitMarkB[slot] = 0;
@@ -106,15 +85,12 @@ void phase1(int slot) {
   const bool byHp = g.enemyHp[slot] <= Boss2::Phase1HpLimit;
   if (byHp || g.bossPhaseTimer >= Boss2::Phase1TimeLimit) {
     bossKillBonus(slot, Boss2::Phase1Points, byHp, BulletClear::Wipe);
-    setAttack(slot, 0);
+    startPartAttack(slot, 0);
     setGuns(slot, 0);
     for (int part : {g.enemyParamI5[slot], g.enemyParamI6[slot], g.enemyParamI7[slot],
                      g.enemyParamI8[slot], g.enemyParamI9[slot]})
-      if (isEnemySlot(part)) g.enemyHittable[part] = 0;
-    g.enemyPhase[slot] = 2;
-    g.enemyTimer[slot] = 0;
-    g.bossPhaseTimer = 0;
-    g.enemyHittable[slot] = 0;
+      setPartHittable(part, 0);
+    enterBossPhase(slot, 2);
     g.bossAnger = 0;
   }
 }
@@ -122,12 +98,12 @@ void phase1(int slot) {
 void phase2(int slot) {
   const int t = g.enemyTimer[slot];
   if (t == 1) {
-    setAttack(slot, kTransform);
+    startPartAttack(slot, kTransform);
     g.enemyHittable[slot] = 0;
-    setMove(slot, 3);
+    startPartMove(slot, 3);
   }
   if (t == Boss2::Phase2HittableFrame) {
-    setAttack(slot, -5);
+    startPartAttack(slot, -5);
     g.enemyHittable[slot] = 1;
   }
   if (t % Boss2::AngerPeriod == 0 && g.bossAnger < Boss2::AngerMax) g.bossAnger += 1;
@@ -142,11 +118,8 @@ void phase2(int slot) {
     bossKillBonus(slot, Boss2::Phase2Points, byHp, BulletClear::ClearAll);
     for (int e = 0; e < kEffectSlots; ++e)
       if (g.effectKind[e] == EffectKind::Vortex) g.effectKind[e] = 0;
-    setAttack(slot, 0);
-    g.enemyPhase[slot] = 3;
-    g.enemyTimer[slot] = 0;
-    g.bossPhaseTimer = 0;
-    g.enemyHittable[slot] = 0;
+    startPartAttack(slot, 0);
+    enterBossPhase(slot, 3);
   }
 }
 
@@ -265,44 +238,44 @@ void phase1Pattern(int slot) {
         if (g.bossAnger < 3 && g.enemyTimer[slot] > 2000) g.bossAnger += 1;
       }
       if (c == 700) setGuns(slot, 0);
-      if (c == 900) setAttack(slot, 2);
+      if (c == 900) startPartAttack(slot, 2);
       break;
     case 2: {
       if (c == 1) {
-        setAttack(g.enemyParamI8[slot], 3);
-        setAttack(g.enemyParamI9[slot], 3);
+        startPartAttack(g.enemyParamI8[slot], 3);
+        startPartAttack(g.enemyParamI9[slot], 3);
       }
       if (c == 900) setGuns(slot, 0);
-      if (c == 1100) setAttack(slot, 3);
+      if (c == 1100) startPartAttack(slot, 3);
       const int gun = g.enemyParamI5[slot];
       if (enemyTypeAt(g.enemyParamI9[slot]) == 0 && isEnemySlot(gun)) g.enemyAttackMode[gun] = 5;
       if (enemyTypeAt(g.enemyParamI8[slot]) == 0 && isEnemySlot(gun)) g.enemyAttackMode[gun] = 5;
       if (bothTurretAGone(slot)) {
         setGuns(slot, 0);
-        setAttack(slot, 3);
+        startPartAttack(slot, 3);
       }
       break;
     }
     case 3:
       if (c == 1) {
-        setAttack(g.enemyParamI5[slot], 3);
-        setAttack(g.enemyParamI6[slot], 3);
-        setAttack(g.enemyParamI7[slot], 3);
+        startPartAttack(g.enemyParamI5[slot], 3);
+        startPartAttack(g.enemyParamI6[slot], 3);
+        startPartAttack(g.enemyParamI7[slot], 3);
       }
       if (c == 701) {
-        setAttack(g.enemyParamI5[slot], 0);
-        setAttack(g.enemyParamI6[slot], 0);
-        setAttack(g.enemyParamI7[slot], 0);
+        startPartAttack(g.enemyParamI5[slot], 0);
+        startPartAttack(g.enemyParamI6[slot], 0);
+        startPartAttack(g.enemyParamI7[slot], 0);
       }
-      if (c == 900) setAttack(slot, 4);
+      if (c == 900) startPartAttack(slot, 4);
       break;
     case 4:
       if (c == 1) setGuns(slot, 5);
       if (c == 701) setGuns(slot, 0);
-      if (c == 900) setAttack(slot, 1);
+      if (c == 900) startPartAttack(slot, 1);
       if (bothTurretAGone(slot)) {
         setGuns(slot, 0);
-        setAttack(slot, 1);
+        startPartAttack(slot, 1);
       }
       break;
     default:
@@ -407,15 +380,15 @@ void phase2Pattern(int slot) {
   if (c == 1) {
     g.bossPose = ftol(randScaled(3.0f));
     setArms(slot, 1, 4);
-    setAttack(g.enemyParamI5[slot], 6);
+    startPartAttack(g.enemyParamI5[slot], 6);
     for (int arm : {g.enemyParamI4[slot], g.enemyParamI3[slot]})
-      if (isEnemySlot(arm)) setAttack(g.enemyParamI9[arm], 1);
-    if (pattern != -5) setMove(slot, 4);
+      if (isEnemySlot(arm)) startPartAttack(g.enemyParamI9[arm], 1);
+    if (pattern != -5) startPartMove(slot, 4);
   }
-  if (c == 140 && pattern == -5) setMove(slot, -4);
+  if (c == 140 && pattern == -5) startPartMove(slot, -4);
   if (c == 250) {
     special(v);
-    setMove(slot, 2 - 4 * randomTwo());
+    startPartMove(slot, 2 - 4 * randomTwo());
   }
   if (c == 251) setArms(slot, 2, 5);
   if (c == 800) {

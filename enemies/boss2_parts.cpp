@@ -73,7 +73,7 @@ void turretFrameStart(int slot, const TurretValues& t, int flagLinkA, int flagLi
   if (g.enemyTimer[slot] == 1) {
     g.enemyHp[slot] = t.hp;
     g.enemyAttackMode[slot] = 0;
-    g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
     *flag = 0;
   }
   enemyShotTests(slot, t.radius);
@@ -354,10 +354,7 @@ void centerGunAttack(int slot) {
 // ---- Arms and hands ------------------------------------------------------------------
 
 void commandHand(int arm, int mode) {
-  const int hand = g.enemyParamI9[arm];
-  if (!isEnemySlot(hand)) return;
-  g.enemyMoveMode[hand] = mode;
-  g.enemyMoveCounter[hand] = 0;
+  startPartMove(g.enemyParamI9[arm], mode);
 }
 
 struct ArmSwing {
@@ -407,7 +404,7 @@ void runBoss2CenterGun(int slot) {
   g.enemyY[slot] = g.enemyY[kBody] + g.enemyParamF1[slot];
   if (g.enemyTimer[slot] == 1) {
     g.enemyAttackMode[slot] = 0;
-    g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
     g.enemyParamI6[slot] = g.enemyParamI7[slot] = g.enemyParamI8[slot] = g.enemyParamI9[slot] = 0;
   }
   if (enemyTypeAt(g.enemyParamI9[kBody]) == 0 && enemyTypeAt(g.enemyParamI8[kBody]) == 0)
@@ -451,11 +448,11 @@ void runBoss2Arm(int slot) {
     g.enemyMoveCounter[slot] = 0;
     g.enemyMoveMode[slot] = 0;
     g.enemyAttackMode[slot] = 0;
-    g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
   }
   const int mode = g.enemyMoveMode[slot];
   if (mode == 0) {
-    g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
   } else if (mode == 3) {
     g.enemyRotX[slot] = -110.0f;
     g.enemyRotZ[slot] = 25.0f;
@@ -514,7 +511,7 @@ void runBoss2Hand(int slot) {
     g.enemyMoveCounter[slot] = 0;
     g.enemyMoveMode[slot] = 0;
     g.enemyAttackMode[slot] = 0;
-    g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
   }
 
   switch (g.enemyMoveMode[slot]) {
@@ -573,9 +570,7 @@ void runBoss2Orb(int slot) {
       g.enemyParamF9[slot] = g.enemyX[slot];
       g.enemyParamF8[slot] = g.enemyY[slot];
       g.enemyParamF7[slot] = g.enemyZ[slot];
-      g.enemyRotX[slot] = 0.0f;
-      g.enemyRotY[slot] = 0.0f;
-      g.enemyRotZ[slot] = headingTo(g.enemyX[slot], g.enemyY[slot], tx, ty);
+      resetRotations(slot, headingTo(g.enemyX[slot], g.enemyY[slot], tx, ty));
       g.enemyParamF6[slot] = g.enemyRotZ[slot];
       g.enemyParamF5[slot] = 1.0f;
     }

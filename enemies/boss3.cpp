@@ -46,25 +46,9 @@ int wingGun(int slot, int side) { return side == 0 ? g.enemyParamI9[slot] : g.en
 int sideGun(int slot, int side) { return side == 0 ? g.enemyParamI6[slot] : g.enemyParamI5[slot]; }
 int rotor(int slot) { return g.enemyParamI7[slot]; }
 
-void setAttack(int part, int mode) {
-  if (!isEnemySlot(part)) return;
-  g.enemyAttackMode[part] = mode;
-  g.enemyAttackCounter[part] = 0;
-}
-
-void setMove(int part, int mode) {
-  if (!isEnemySlot(part)) return;
-  g.enemyMoveMode[part] = mode;
-  g.enemyMoveCounter[part] = 0;
-}
-
-void setHittable(int part, int value) {
-  if (isEnemySlot(part)) g.enemyHittable[part] = value;
-}
-
 void setSideGuns(int slot, int mode) {
-  setAttack(sideGun(slot, 0), mode);
-  setAttack(sideGun(slot, 1), mode);
+  startPartAttack(sideGun(slot, 0), mode);
+  startPartAttack(sideGun(slot, 1), mode);
 }
 
 // The rotor also counts its spin-up on enemyHitFlashCounter, so every state
@@ -101,8 +85,8 @@ void setUpFight(int slot) {
   g.enemyParamI0[g.enemyParamI5[slot]] = 1;
   g.enemyHp[slot] = Boss3::Hp;
   g.bossHpMax = Boss3::Hp;
-  setAttack(slot, 0);
-  setMove(slot, 1);
+  startPartAttack(slot, 0);
+  startPartMove(slot, 1);
   g.enemyHittable[slot] = 0;
   // Every fight counts its first phase as one that began with the clock at
   // 0, whatever an earlier fight left in it.
@@ -113,23 +97,23 @@ void phase1Schedule(int slot) {
   switch (g.enemyTimer[slot]) {
     case 1: setUpFight(slot); break;
     case 400:
-      setMove(slot, 3);
-      setAttack(slot, 0);
+      startPartMove(slot, 3);
+      startPartAttack(slot, 0);
       g.enemyHittable[slot] = 1;
       for (int side = 0; side < 2; ++side) {
         const int w = wingGun(slot, side);
-        setHittable(w, 1);
+        setPartHittable(w, 1);
         if (isEnemySlot(w)) g.enemyMoveMode[w] = 0;
       }
       break;
-    case 431: setAttack(slot, 1); break;
-    case 1000: setAttack(slot, 0); break;
-    case 1150: setAttack(slot, 2); break;
-    case 1550: setAttack(slot, 0); break;
-    case 1700: setAttack(slot, 3); break;
-    case 2200: setAttack(slot, 0); break;
-    case 2350: setAttack(slot, 5); break;
-    case 3100: setAttack(slot, 0); break;
+    case 431: startPartAttack(slot, 1); break;
+    case 1000: startPartAttack(slot, 0); break;
+    case 1150: startPartAttack(slot, 2); break;
+    case 1550: startPartAttack(slot, 0); break;
+    case 1700: startPartAttack(slot, 3); break;
+    case 2200: startPartAttack(slot, 0); break;
+    case 2350: startPartAttack(slot, 5); break;
+    case 3100: startPartAttack(slot, 0); break;
     case 3400:
       g.enemyTimer[slot] = 401;
       g.enemyAttackCounter[slot] = 0;
@@ -148,11 +132,11 @@ void phase1Schedule(int slot) {
 void phase2Schedule(int slot) {
   const int t = g.enemyTimer[slot];
   if (t == 1) {
-    setAttack(slot, kPhase2Start);
+    startPartAttack(slot, kPhase2Start);
     g.enemyHittable[slot] = 0;
   }
   if (t == 250) {
-    setAttack(slot, kBeamSweep);
+    startPartAttack(slot, kBeamSweep);
     g.enemyHittable[slot] = 1;
   }
 }
@@ -160,18 +144,18 @@ void phase2Schedule(int slot) {
 void phase3Schedule(int slot) {
   const int t = g.enemyTimer[slot];
   if (t == 1) {
-    setAttack(slot, kPhase3Start);
+    startPartAttack(slot, kPhase3Start);
     g.enemyHittable[slot] = 0;
     backToFull();
   }
   if (t == 200) {
     g.enemyHittable[slot] = 1;
-    setHittable(rotor(slot), 1);
-    setHittable(sideGun(slot, 0), 1);
-    setHittable(sideGun(slot, 1), 1);
+    setPartHittable(rotor(slot), 1);
+    setPartHittable(sideGun(slot, 0), 1);
+    setPartHittable(sideGun(slot, 1), 1);
     setRotorState(slot, 4);
   }
-  if (t == 250) setAttack(slot, kSprayPattern);
+  if (t == 250) startPartAttack(slot, kSprayPattern);
   if (t % 3000 == 0 && g.bossAnger < 2) g.bossAnger += 1;
 }
 
@@ -191,18 +175,18 @@ void endPhase(int slot, int phase) {
   setSideGuns(slot, 0);
   g.enemyHittable[slot] = 0;
   if (phase == 1) {
-    setHittable(wingGun(slot, 0), 0);
-    setHittable(wingGun(slot, 1), 0);
+    setPartHittable(wingGun(slot, 0), 0);
+    setPartHittable(wingGun(slot, 1), 0);
   } else if (phase == 3) {
     g.bossPresent = 0;
-    setHittable(rotor(slot), 0);
-    setHittable(sideGun(slot, 0), 0);
-    setHittable(sideGun(slot, 1), 0);
+    setPartHittable(rotor(slot), 0);
+    setPartHittable(sideGun(slot, 0), 0);
+    setPartHittable(sideGun(slot, 1), 0);
   }
   g.enemyPhase[slot] = phase + 1;
   g.enemyTimer[slot] = 0;
   g.bossPhaseTimer = 0;
-  setAttack(slot, 0);
+  startPartAttack(slot, 0);
   g.bossAnger = 0;
 }
 
@@ -232,7 +216,7 @@ void phaseStep(int slot) {
       endPhase(slot, phase);
     g.killMultiplier = 1;
   } else if (phase == 4 && g.enemyTimer[slot] == 1) {
-    setAttack(slot, kDying);
+    startPartAttack(slot, kDying);
     g.enemyHittable[slot] = 0;
   }
 }
@@ -269,14 +253,14 @@ void moveStep(int slot) {
         else
           g.enemyZ[slot] = -1.1f;
       }
-      if (m == 350) setMove(slot, 0);
+      if (m == 350) startPartMove(slot, 0);
       break;
     }
     case 2:
     case 3:
       if (m == 1) g.bossMoveHeading = headingTo(x, y, Boss3::HomeX, Boss3::HomeY);
       glideHome(slot, 0.03f);
-      if (atHome(slot)) setMove(slot, mode == 2 ? 0 : 4);
+      if (atHome(slot)) startPartMove(slot, mode == 2 ? 0 : 4);
       break;
     case 4: {
       if (m % 170 == 1) {
@@ -285,7 +269,7 @@ void moveStep(int slot) {
       }
       const float edge = x >= 0.0f ? 7.0f : -7.0f;
       moveToward(g.bossMoveHeading, 0.02f, edge, Boss3::HomeY, &x, &y);
-      if (x >= 7.0f || x <= -7.0f) setMove(slot, 3);
+      if (x >= 7.0f || x <= -7.0f) startPartMove(slot, 3);
       break;
     }
     case 5:
@@ -294,7 +278,7 @@ void moveStep(int slot) {
         g.bossMoveDistance = distance2D(x, y, Boss3::HomeX, Boss3::HomeY);
       }
       glideHome(slot, g.bossMoveDistance * 0.01f);
-      if (atHome(slot)) setMove(slot, 0);
+      if (atHome(slot)) startPartMove(slot, 0);
       break;
     default: break;
   }
@@ -330,7 +314,7 @@ void beamSweep(int slot, int c) {
   backToFull();
   if (c == 1) {
     g.beamWidth = 1.0f;
-    setMove(slot, 5);
+    startPartMove(slot, 5);
     g.bossWorkF2 = angleDifference(g.enemyRotZ[slot], 180.0f);
   }
   if (c == 100) {
@@ -349,7 +333,7 @@ void beamSweep(int slot, int c) {
   if (c >= 850 && c <= 950) turnToward(slot, 155.0f - 5.0f * d, swing);
   if (c >= 1050) g.beamWidth -= 0.025f + 0.01f * d;
   if (c == 1150) {
-    setAttack(slot, kInterludeA);
+    startPartAttack(slot, kInterludeA);
     if (g.bossAnger < 2 && g.enemyTimer[slot] >= 3000) g.bossAnger += 1;
   }
 }
@@ -365,7 +349,7 @@ void trackingBeam(int slot, int c) {
   else
     backToFull();
   if (c == 1) {
-    setMove(slot, 4);
+    startPartMove(slot, 4);
     g.beamWidth = 2.0f + 0.5f * d;
     const int s0 = sideGun(slot, 0), s1 = sideGun(slot, 1);
     if (isEnemySlot(s0)) g.enemyAttackCounter[s0] = 0;
@@ -376,19 +360,19 @@ void trackingBeam(int slot, int c) {
     if (isEnemySlot(s0)) g.enemyAttackMode[s0] = pick0;
   }
   if (mode == kTrackingBeam && c == 1250) {
-    setAttack(slot, kInterludeB);
+    startPartAttack(slot, kInterludeB);
     backToFull();
   }
   if (mode == kTrackingBeamLast) {
     if (c == 1250) setSideGuns(slot, 0);
-    if (c == 1350) setAttack(slot, kBeamSweep);
+    if (c == 1350) startPartAttack(slot, kBeamSweep);
   }
   const int r = c % 400;
   if (r == 1) {
-    setMove(slot, 4);
+    startPartMove(slot, 4);
     setRotorState(slot, 1);
   }
-  if (r == 100) setMove(slot, 0);
+  if (r == 100) startPartMove(slot, 0);
   if (r == 150) {
     g.sndCharge = 1;
     setRotorState(slot, 3);
@@ -413,13 +397,13 @@ constexpr Showcase kShowcases[] = {
 void showcase(int slot, int c, const Showcase& s) {
   turnToward(slot, 180.0f, 0.2f);
   if (c == 1) {
-    setMove(slot, 4);
+    startPartMove(slot, 4);
     setSideGuns(slot, s.sideGunAttack);
     g.beamWidth = s.beamWidth + s.beamWidthPerDifficulty * dF();
   }
   if (c == s.clearAt) setSideGuns(slot, 0);
   if (c == s.endAt) {
-    setAttack(slot, kTrackingBeamLast);
+    startPartAttack(slot, kTrackingBeamLast);
     backToFull();
   }
 }
@@ -431,11 +415,11 @@ void interlude(int slot, int c, bool second) {
   }
   if (c == 100) {
     if (!second) {
-      setAttack(slot, kTrackingBeam);
+      startPartAttack(slot, kTrackingBeam);
     } else {
       // 8 to 10, and 11 on rand15 32767.
       const int pick = 8 + ftol(randScaled(3.0f));
-      setAttack(slot, pick);
+      startPartAttack(slot, pick);
     }
   }
 }
@@ -460,10 +444,10 @@ void lostSideDarts(int slot, int c, bool extras) {
 void sprayPattern(int slot, int c) {
   if (c == 1) {
     setSideGuns(slot, 1);
-    setMove(slot, 4);
+    startPartMove(slot, 4);
   }
   if (c == 700) setSideGuns(slot, 0);
-  if (c == 1000) setAttack(slot, kShellPattern);
+  if (c == 1000) startPartAttack(slot, kShellPattern);
   turnToward(slot, c % 180 < 90 ? 90.0f : 270.0f, 2.0f);
   const float x = g.enemyX[slot], y = g.enemyY[slot], z = g.enemyZ[slot];
   const float h = g.enemyRotZ[slot];
@@ -485,10 +469,10 @@ void sprayPattern(int slot, int c) {
 void shellPattern(int slot, int c) {
   if (c == 1) {
     setSideGuns(slot, 2);
-    setMove(slot, 4);
+    startPartMove(slot, 4);
   }
   if (c == 700) setSideGuns(slot, 0);
-  if (c == 1000) setAttack(slot, kSprayPattern);
+  if (c == 1000) startPartAttack(slot, kSprayPattern);
   turnToPlayer(slot, 1.0f);
   const float a = aF(), d = dF();
   const float h = g.enemyRotZ[slot];
@@ -526,7 +510,7 @@ void phase2Start(int slot, int c) {
       spawnEffect(EffectKind::MeshExplosion, 2.0f, g.enemyX[w], g.enemyY[w], g.enemyZ[w]);
       g.enemyType[w] = 0;
     }
-  if (c == 200) setAttack(slot, 0);
+  if (c == 200) startPartAttack(slot, 0);
 }
 
 void phase3Start(int slot, int c) {
@@ -534,7 +518,7 @@ void phase3Start(int slot, int c) {
     g.sndExplosion5 = 1;
     blastAround(slot, EffectKind::MeshExplosion, 2.0f, -2.0f, 400.0f, 0.0f);
   }
-  if (c == 160) setAttack(slot, 0);
+  if (c == 160) startPartAttack(slot, 0);
 }
 
 void dying(int slot, int c) {
@@ -566,8 +550,8 @@ void attackStep(int slot) {
     case 5:
       // Also on the frame a phase ends, which stops the wing guns there.
       if (c == 1) {
-        setAttack(wingGun(slot, 0), mode);
-        setAttack(wingGun(slot, 1), mode);
+        startPartAttack(wingGun(slot, 0), mode);
+        startPartAttack(wingGun(slot, 1), mode);
       }
       break;
     case kBeamSweep: beamSweep(slot, c); break;

@@ -525,9 +525,7 @@ void runBoss3SideGun(int slot) {
   commonFrame(slot, kSideGun);
   if (g.enemyTimer[slot] == 1) {
     g.enemyAttackMode[slot] = 0;
-    g.enemyRotX[slot] = 0.0f;
-    g.enemyRotY[slot] = 0.0f;
-    g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
   }
   const int mode = g.enemyAttackMode[slot];
   const int c = ++g.enemyAttackCounter[slot];

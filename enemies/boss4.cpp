@@ -30,19 +30,13 @@ constexpr int kPhase2Start = 50;
 constexpr int kFlyOffEnd = 110;
 constexpr int kEasyEnd = 111;
 
-void setAttack(int part, int mode) {
-  if (!isEnemySlot(part)) return;
-  g.enemyAttackMode[part] = mode;
-  g.enemyAttackCounter[part] = 0;
-}
-
 void sideGunsTo(int slot, int mode) {
-  setAttack(g.enemyParamI9[slot], mode);
-  setAttack(g.enemyParamI8[slot], mode);
+  startPartAttack(g.enemyParamI9[slot], mode);
+  startPartAttack(g.enemyParamI8[slot], mode);
 }
 void turretsTo(int slot, int mode) {
-  setAttack(g.enemyParamI7[slot], mode);
-  setAttack(g.enemyParamI6[slot], mode);
+  startPartAttack(g.enemyParamI7[slot], mode);
+  startPartAttack(g.enemyParamI6[slot], mode);
 }
 void partsTo(int slot, int mode) {
   sideGunsTo(slot, mode);
@@ -93,15 +87,8 @@ void setUpFight(int slot) {
   g.enemyParamI6[slot] = spawnEnemy(EnemyType::Boss4Turret, 0.0f, 0.0f, 0.0f);
   g.enemyParamI0[g.enemyParamI7[slot]] = 0;
   g.enemyParamI0[g.enemyParamI6[slot]] = 1;
-  g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
-  g.bossPresent = 2;
-  g.enemyHp[slot] = Boss4::Hp;
-  g.bossHpMax = Boss4::Hp;
-  g.bossAnger = 0;
-  g.enemyAttackMode[slot] = 0;
-  g.enemyMoveMode[slot] = 1;
-  g.enemyMoveCounter[slot] = 0;
-  g.enemyHittable[slot] = 0;
+  resetRotations(slot);
+  startBossBody(slot, Boss4::Hp);
   // Every fight counts its first phase as one that began with the clock at
   // 0, whatever an earlier fight left in it.
   g.bossPhaseTimer = 1;
@@ -112,13 +99,13 @@ void schedule(int slot) {
   if (phase == 1 && t == 1) setUpFight(slot);
   if ((phase == 1 || phase == 2) && t == Boss4::StartFrame) {
     g.enemyHittable[slot] = 1;
-    setAttack(slot, phase == 1 ? 1 : 6);
+    startPartAttack(slot, phase == 1 ? 1 : 6);
   }
   if (phase == 2 && t == 1) {
     if (g.targetFps < 60) setTargetFps(60);
     g.bossPresent = 2;
     g.bossAnger = 0;
-    setAttack(slot, kPhase2Start);
+    startPartAttack(slot, kPhase2Start);
     bulletWipe();
   }
   if (phase == 3 && t == 1) {
@@ -160,12 +147,9 @@ void phaseStep(int slot) {
   if (byHp || g.bossPhaseTimer >= Boss4::TimeLimit) {
     bossKillBonus(slot, phase == 1 ? Boss4::Phase1Points : Boss4::Phase2Points, byHp,
                   BulletClear::None);
-    setAttack(slot, 0);
+    startPartAttack(slot, 0);
     partsTo(slot, 0);
-    g.enemyPhase[slot] = phase + 1;
-    g.enemyTimer[slot] = 0;
-    g.bossPhaseTimer = 0;
-    g.enemyHittable[slot] = 0;
+    enterBossPhase(slot, phase + 1);
   }
   g.killMultiplier = 1;
 }
@@ -187,7 +171,7 @@ void moveStep(int slot) {
       g.enemyX[slot] = 0.0f;
       g.enemyY[slot] = -20.0f;
       g.enemyZ[slot] = -10.0f;
-      g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+      resetRotations(slot);
     }
     if (m >= 150 && m < 250) {
       g.enemyZ[slot] += 0.095f;
@@ -210,7 +194,7 @@ void moveStep(int slot) {
 // ---- Patterns -------------------------------------------------------------------
 
 void pattern1(int slot, int c) {
-  if (c == 550) setAttack(slot, 2);
+  if (c == 550) startPartAttack(slot, 2);
   if (c % 20 != 1 || c > 300) return;
   int count = 71;
   float step = 3.0f;
@@ -230,7 +214,7 @@ void pattern2(int slot, int c) {
   if (c == 1) freeLinkRecordsInUse();
   if (c == 80) partsTo(slot, 1);
   if (c == 800) partsTo(slot, 0);
-  if (c == 950) setAttack(slot, 3);
+  if (c == 950) startPartAttack(slot, 3);
   if (c % ((4 - d) * 20) != 50 || c > 680) return;
   const int n = 2 * d + 12;
   const float aim = aimHeading(slot);
@@ -241,7 +225,7 @@ void pattern3(int slot, int c) {
   const int d = g.difficulty;
   if (c == 1) partsTo(slot, 2);
   if (c == 800) partsTo(slot, 0);
-  if (c == 850) setAttack(slot, 4);
+  if (c == 850) startPartAttack(slot, 4);
   if (c % (3 - d) != 1 || c < 25 || c > 700) return;
   const float speed = 0.05f + 0.015f * static_cast<float>(std::abs((c % 100) / 3 - 16));
   fire(slot, aimHeading(slot), speed, BulletKind::LargeBullet);
@@ -251,7 +235,7 @@ void pattern4(int slot, int c) {
   slowDownRule(g.liveBulletCount >= 300, 40);
   if (c == 1) partsTo(slot, 3);
   if (c == 700) partsTo(slot, 0);
-  if (c == 900) setAttack(slot, 5);
+  if (c == 900) startPartAttack(slot, 5);
 }
 
 void curvingPair(int slot) {
@@ -271,7 +255,7 @@ void pattern5(int slot, int c) {
     turretsTo(slot, 5);
   }
   if (c == 800) partsTo(slot, 0);
-  if (c == 850) setAttack(slot, 1);
+  if (c == 850) startPartAttack(slot, 1);
   if (c > 650) return;
   if (c % ((3 - d) * 10) == 1) {
     g.enemyParamF0[slot] = 0.035f + randScaled(85.0f) * 0.001f;
@@ -290,7 +274,7 @@ void pattern6(int slot, int c) {
   if (c == 1) freeLinkRecordsInUse();
   if (c == 80) turretsTo(slot, 5);
   if (c == 800) partsTo(slot, 0);
-  if (c == 950) setAttack(slot, 7);
+  if (c == 950) startPartAttack(slot, 7);
   if (c % ((6 - d) * 20) != 20 || c > 680) return;
   const float aim = aimBelow(slot);
   const float speed =
@@ -307,7 +291,7 @@ constexpr int kSpiralJitter[8] = {0, 0, -2, 9, 5, -3, -8, -2};
 void pattern7(int slot, int c) {
   const int d = g.difficulty;
   if (c == 1) g.enemyParamF0[slot] = 0.0f;
-  if (c == 850) setAttack(slot, 8);
+  if (c == 850) startPartAttack(slot, 8);
   const int p = (3 - d) * 2;
   if (c % p != 1 || c > 680) return;
   g.enemyParamF0[slot] += 7.0f;
@@ -329,7 +313,7 @@ void pattern8(int slot, int c) {
   if (c == 1) freeLinkRecordsInUse();
   if (c == 80) turretsTo(slot, 7);
   if (c == 750) partsTo(slot, 0);
-  if (c == 900) setAttack(slot, 9);
+  if (c == 900) startPartAttack(slot, 9);
   if (d == Difficulty::Easy) {
     if (c % 70 != 1) return;
     const float aim = aimBelow(slot);
@@ -345,7 +329,7 @@ void pattern9(int slot, int c) {
   const int d = g.difficulty;
   if (c == 80) turretsTo(slot, 6);
   if (c == 800) partsTo(slot, 0);
-  if (c == 950) setAttack(slot, 6);
+  if (c == 950) startPartAttack(slot, 6);
   if (c > 720) return;
   const int p = 160 - 30 * d;
   const float h = g.enemyRotZ[slot];

@@ -31,7 +31,7 @@ void mountFrameStart(int slot, const MountValues& m) {
                   m.offsetZ, g.enemyRotX[kBody], g.enemyRotY[kBody], g.enemyRotZ[kBody],
                   &g.enemyX[slot], &g.enemyY[slot], &g.enemyZ[slot]);
   if (g.enemyTimer[slot] == 1) {
-    g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
     g.enemyAttackMode[slot] = 0;
   }
 }

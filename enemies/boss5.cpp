@@ -90,18 +90,9 @@ void firstFrame(int slot) {
   g.bossPoseTargetY = 0;
   g.bossPoseTargetZ = 0;
   g.bossPose = 0;
-  g.enemyRotZ[slot] = 0.0f;
-  g.enemyRotY[slot] = 0.0f;
-  g.enemyRotX[slot] = 0.0f;
+  resetRotations(slot);
   g.enemyParamI0[slot] = 0;
-  g.bossPresent = 2;
-  g.enemyHp[slot] = kHp;
-  g.bossHpMax = kHp;
-  g.bossAnger = 0;
-  g.enemyAttackMode[slot] = 0;
-  g.enemyMoveCounter[slot] = 0;
-  g.enemyMoveMode[slot] = 1;
-  g.enemyHittable[slot] = 0;
+  startBossBody(slot, kHp);
 }
 
 // Phase 2 and 3 frame 1.
@@ -253,9 +244,7 @@ void movement(int slot) {
     case 1:
       if (c == 1) {
         startPose(2);
-        g.enemyRotX[slot] = 0.0f;
-        g.enemyRotY[slot] = 0.0f;
-        g.enemyRotZ[slot] = 180.0f;
+        resetRotations(slot, 180.0f);
         g.enemyX[slot] = 0.0f;
         g.enemyY[slot] = -30.0f;
         g.enemyZ[slot] = -12.5f;

@@ -200,9 +200,7 @@ void runBoss5UpperArm(int slot) {
     g.enemyParamI1[claw] = slot;
     g.enemyParamI2[claw] = rod;
     g.enemyParamI3[claw] = hand;
-    g.enemyRotX[slot] = 0.0f;
-    g.enemyRotY[slot] = 0.0f;
-    g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
     g.enemyMoveMode[slot] = 0;
   }
 
@@ -246,9 +244,7 @@ void runBoss5ArmRod(int slot) {
   g.enemyBombImmune[slot] = 0;
   if (t == 1) {
     g.enemyMoveMode[slot] = 0;
-    g.enemyRotX[slot] = 0.0f;
-    g.enemyRotY[slot] = 0.0f;
-    g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
   }
   const int arm = boss5Link(g.enemyParamI1[slot]);
   const int side = sideOf(arm);
@@ -289,9 +285,7 @@ void runBoss5Hand(int slot) {
 
   if (t == 1) {
     g.enemyMoveMode[slot] = 0;
-    g.enemyRotX[slot] = 0.0f;
-    g.enemyRotY[slot] = 0.0f;
-    g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
     g.enemyAttackMode[slot] = 0;
   }
 

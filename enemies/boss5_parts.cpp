@@ -349,9 +349,7 @@ void podStay(int slot) {
     g.enemyAttackMode[slot] = 0;
     g.enemyParamF9[slot] = 0.1f;
     g.enemyParamF8[slot] = 0.1f;
-    g.enemyRotX[slot] = 0.0f;
-    g.enemyRotY[slot] = 0.0f;
-    g.enemyRotZ[slot] = 180.0f;
+    resetRotations(slot, 180.0f);
   }
   g.enemyHittable[slot] = (c >= 80 && fc <= stay + 80.0f) ? 1 : 0;
   if (c <= 29) {

@@ -10,6 +10,46 @@ bool isEnemySlot(int slot) { return slot >= 0 && slot < kEnemySlots; }
 
 int enemyTypeAt(int slot) { return isEnemySlot(slot) ? g.enemyType[slot] : 0; }
 
+void startPartAttack(int part, int mode) {
+  if (!isEnemySlot(part)) return;
+  g.enemyAttackMode[part] = mode;
+  g.enemyAttackCounter[part] = 0;
+}
+
+void startPartMove(int part, int mode) {
+  if (!isEnemySlot(part)) return;
+  g.enemyMoveMode[part] = mode;
+  g.enemyMoveCounter[part] = 0;
+}
+
+void setPartHittable(int part, int value) {
+  if (isEnemySlot(part)) g.enemyHittable[part] = value;
+}
+
+void startBossBody(int slot, int hp) {
+  g.bossPresent = 2;
+  g.enemyHp[slot] = hp;
+  g.bossHpMax = hp;
+  g.bossAnger = 0;
+  g.enemyAttackMode[slot] = 0;
+  g.enemyMoveCounter[slot] = 0;
+  g.enemyMoveMode[slot] = 1;
+  g.enemyHittable[slot] = 0;
+}
+
+void enterBossPhase(int slot, int phase) {
+  g.enemyPhase[slot] = phase;
+  g.enemyTimer[slot] = 0;
+  g.bossPhaseTimer = 0;
+  g.enemyHittable[slot] = 0;
+}
+
+void resetRotations(int slot, float rotZ) {
+  g.enemyRotX[slot] = 0.0f;
+  g.enemyRotY[slot] = 0.0f;
+  g.enemyRotZ[slot] = rotZ;
+}
+
 float randScaled(float k) {
   const float factor = k / 32767.0f;
   const float r = static_cast<float>(rand15());
@@ -66,17 +106,6 @@ platform::Matrix slotRotation(int slot) {
 
 void setWorldTransform(const platform::Matrix& world) {
   g.d3dDevice->setTransform(platform::D3DTS_WORLD, world);
-}
-
-void spawnKillMark(int slot) {
-  int kind = 0;
-  switch (g.killMultiplier) {
-    case 2: kind = EffectKind::MultiplierMark2; break;
-    case 4: kind = EffectKind::MultiplierMark4; break;
-    case 6: kind = EffectKind::MultiplierMark6; break;
-    default: return;
-  }
-  spawnEffect(kind, 0.0f, g.enemyX[slot], g.enemyY[slot], 1.0f);
 }
 
 void partKill(int slot, int points, uint8_t* sound, int effectKind, float effectSize, float ex,

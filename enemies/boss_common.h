@@ -12,6 +12,23 @@ bool isEnemySlot(int slot);
 // The linked slot's enemyType, or 0 for a link outside the table.
 int enemyTypeAt(int slot);
 
+// A slot's attack (move) mode set with its counter restarted, or its hittable
+// flag set; a link outside the table is passed over.
+void startPartAttack(int part, int mode);
+void startPartMove(int part, int mode);
+void setPartHittable(int part, int value);
+
+// A boss fight begins: boss present, full hp, no anger; the body still, on
+// move mode 1 and not hittable.
+void startBossBody(int slot, int hp);
+
+// The boss body enters the given phase: its timer and the phase clock from 0,
+// not hittable until the phase makes it so.
+void enterBossPhase(int slot, int phase);
+
+// RotX and RotY 0, RotZ the given heading.
+void resetRotations(int slot, float rotZ = 0.0f);
+
 // rand15 x (k / 32767), the factor rounded to float before the product.
 float randScaled(float k);
 // True when period != 0 and value % period == remainder (a zero period never fires).
@@ -29,8 +46,6 @@ platform::Matrix matRotYZX(float rotY, float rotZ, float rotX);
 platform::Matrix slotRotation(int slot);
 void setWorldTransform(const platform::Matrix& world);
 
-// The multiplier mark of a kill at the slot, by killMultiplier (2, 4, 6).
-void spawnKillMark(int slot);
 // A destroyed part: mark, score, sound, effect at (ex, ey, ez), slot freed and
 // not hittable, killMultiplier back to 1. No kill is counted.
 void partKill(int slot, int points, uint8_t* sound, int effectKind, float effectSize, float ex,

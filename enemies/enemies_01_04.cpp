@@ -3,6 +3,7 @@
 #include "core/allocators.h"
 #include "core/game_state.h"
 #include "core/math.h"
+#include "enemies/boss_common.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_slot_ops.h"
 #include "enemies/enemy_types.h"
@@ -128,9 +129,7 @@ void fighterMove(int s) {
   switch (mode) {
     case 1:
       if (counter == 1) {
-        g.enemyRotZ[s] = g.enemyParamF0[s];
-        g.enemyRotY[s] = 0.0f;
-        g.enemyRotX[s] = 0.0f;
+        resetRotations(s, g.enemyParamF0[s]);
       }
       g.enemyRotY[s] += g.enemyParamF2[s];
       moveSlot(s, g.enemyRotZ[s], g.enemyParamF1[s]);
@@ -138,9 +137,7 @@ void fighterMove(int s) {
       break;
     case 2:
       if (counter == 1) {
-        g.enemyRotZ[s] = g.enemyParamF0[s];
-        g.enemyRotY[s] = 0.0f;
-        g.enemyRotX[s] = 0.0f;
+        resetRotations(s, g.enemyParamF0[s]);
       }
       if (g.enemyParamF2[s] <= t && t <= g.enemyParamF2[s] + g.enemyParamF3[s]) {
         g.enemyRotZ[s] += g.enemyParamF4[s];
@@ -158,9 +155,7 @@ void fighterMove(int s) {
       break;
     case 3: {
       if (counter == 1) {
-        g.enemyRotZ[s] = g.enemyParamF0[s];
-        g.enemyRotY[s] = 0.0f;
-        g.enemyRotX[s] = 0.0f;
+        resetRotations(s, g.enemyParamF0[s]);
         g.enemyParamI9[s] = g.enemyAttackMode[s];
         g.enemyAttackMode[s] = 0;
         g.enemyAttackCounter[s] = 0;
@@ -417,9 +412,7 @@ void gunshipMove(int s) {
     case 3: {
       const float f0 = g.enemyParamF0[s];
       if (counter == 2) {
-        g.enemyRotX[s] = 0.0f;
-        g.enemyRotY[s] = 0.0f;
-        g.enemyRotZ[s] = f0;
+        resetRotations(s, f0);
         g.enemyAttackCounter[s] = 0;
         g.enemyAttackMode[s] = 3;
       }
@@ -711,10 +704,6 @@ void runPanelGunshipPanels(int s) {
     }
   }
   const int owner = g.enemyParamI0[s];
-  if (!isEnemySlot(owner)) {
-    g.enemyType[s] = 0;
-    return;
-  }
-  if (g.enemyType[owner] == 0) g.enemyType[s] = 0;
+  if (!keepWithOwner(s, owner)) return;
   drawPanels(s, owner);
 }

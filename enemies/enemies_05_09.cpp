@@ -193,8 +193,7 @@ void sprayGunnerMove(int s) {
   const float c = static_cast<float>(counter);
   const float v = sprayGunnerStep(s);
   if (c <= g.enemyParamF2[s])
-    moveToward(g.enemyParamF6[s], v, g.enemyParamF0[s], g.enemyParamF1[s], &g.enemyX[s],
-               &g.enemyY[s]);
+    glideForward(s, v);
   if (c == g.enemyParamF2[s]) startAttack(s, g.enemyParamI9[s]);
   if (c >= g.enemyParamF2[s] + g.enemyParamF3[s]) moveSlot(s, g.enemyParamF6[s], -v);
   hittableBox(s, kSprayGunnerBox);
@@ -320,9 +319,7 @@ void rearGunnerMove(int s) {
     return;
   }
   if (counter == 1) {
-    g.enemyRotX[s] = 0.0f;
-    g.enemyRotY[s] = 0.0f;
-    g.enemyRotZ[s] = g.enemyParamF0[s];
+    resetRotations(s, g.enemyParamF0[s]);
     g.enemyAttackMode[s] = 1;
   }
   if (counter == 200) g.enemyAttackMode[s] = 1;
@@ -365,9 +362,7 @@ void ringSpinnerMove(int s) {
   if (mode == 1) {
     hittableBox(s, kRingSpinnerBox);
     if (counter == 1) {
-      g.enemyRotX[s] = 0.0f;
-      g.enemyRotY[s] = 0.0f;
-      g.enemyRotZ[s] = 180.0f;
+      resetRotations(s, 180.0f);
       scaleX = 1.2f;
       scaleY = 1.2f;
     }
@@ -390,9 +385,7 @@ void ringSpinnerMove(int s) {
   const float stay = g.enemyParamF0[s];
   g.enemyHittable[s] = (80.0f <= c && c <= stay + 80.0f) ? 1 : 0;
   if (counter == 1) {
-    g.enemyRotX[s] = 0.0f;
-    g.enemyRotY[s] = 0.0f;
-    g.enemyRotZ[s] = 180.0f;
+    resetRotations(s, 180.0f);
     scaleX = 0.1f;
     scaleY = 0.1f;
     g.enemyParamI9[s] = g.enemyAttackMode[s];

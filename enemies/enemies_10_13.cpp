@@ -15,24 +15,14 @@
 
 namespace {
 
-struct TypeValues {
-  float scaleX, scaleY, scaleZ;
-  float shotRadius;
-  int killPoints;
-  uint8_t GameState::*sound;
-  float explosionSize;
-  float offScreenBound;
-  float hittableHalf;
-};
-
-constexpr TypeValues kTurretFlyer{0.8f, 0.8f, 0.8f, 0.7f, 1020, &GameState::sndExplosion2,
-                                  1.5f, 9.0f, 9.0f};
-constexpr TypeValues kDashShooter{0.8f, 0.8f, 0.8f, 0.8f, 1320, &GameState::sndExplosion2,
-                                  1.5f, 9.0f, 8.0f};
-constexpr TypeValues kLineShooter{1.0f, 1.0f, 1.0f, 1.2f, 720, &GameState::sndExplosion2,
-                                  1.5f, 9.0f, 8.0f};
-constexpr TypeValues kHeavyGunship{3.2f, 3.2f, 2.0f, 2.2f, 26950, &GameState::sndExplosion5,
-                                   3.5f, 11.0f, 9.0f};
+constexpr OrdinaryType kTurretFlyer{0.8f, 0.8f, 0.8f, 0.7f, 1020, &GameState::sndExplosion2,
+                                    1.5f, 9.0f, 9.0f};
+constexpr OrdinaryType kDashShooter{0.8f, 0.8f, 0.8f, 0.8f, 1320, &GameState::sndExplosion2,
+                                    1.5f, 9.0f, 8.0f};
+constexpr OrdinaryType kLineShooter{1.0f, 1.0f, 1.0f, 1.2f, 720, &GameState::sndExplosion2,
+                                    1.5f, 9.0f, 8.0f};
+constexpr OrdinaryType kHeavyGunship{3.2f, 3.2f, 2.0f, 2.2f, 26950, &GameState::sndExplosion5,
+                                     3.5f, 11.0f, 9.0f};
 
 // The two side circles of the heavy gunship: radius, angle off its heading, distance.
 constexpr float kGunshipSideRadius = 1.0f;
@@ -57,25 +47,12 @@ constexpr TurretChoice kFlyerTurrets[6] = {
 
 // The shot tests, the death test and the kill of the four enemies here.
 // Returns true on the frame the slot dies.
-bool takeHits(int s, const TypeValues& t, const HitCircle* extra, int extraCount,
-              bool resetTimer) {
-  enemyShotTests(s, t.shotRadius, extra, extraCount);
-  bool died = false;
-  if (g.enemyHp[s] <= 0) {
-    killSequence(s, t.killPoints, &(g.*t.sound), t.explosionSize);
-    g.enemyAttackMode[s] = 0;
-    g.enemyAttackCounter[s] = 0;
-    if (resetTimer) g.enemyTimer[s] = 0;
-    died = true;
-  }
+bool hitAndKill(int s, const OrdinaryType& t, const HitCircle* extra, int extraCount,
+                bool resetTimer) {
+  const bool died = takeHits(s, t, extra, extraCount, true);
+  if (died && resetTimer) g.enemyTimer[s] = 0;
   g.killMultiplier = 1;
   return died;
-}
-
-void firstFrameRotations(int s, float rotZ) {
-  g.enemyRotX[s] = 0.0f;
-  g.enemyRotY[s] = 0.0f;
-  g.enemyRotZ[s] = rotZ;
 }
 
 // Glide step from the saved start (F9, F8) to the target (F0, F1) in F2 frames.
@@ -261,17 +238,15 @@ void dashShooterMove(int s) {
       const float cf = static_cast<float>(c);
       if (cf <= frames) {
         g.enemyRotX[s] += roll;
-        moveToward(g.enemyParamF6[s], v, g.enemyParamF0[s], g.enemyParamF1[s], &g.enemyX[s],
-                   &g.enemyY[s]);
+        glideForward(s, v);
       }
       if (cf == frames) {
-        g.enemyAttackMode[s] = g.enemyParamI9[s];
-        g.enemyAttackCounter[s] = 0;
+        releaseHeldAttack(s);
       }
       if (cf >= frames + g.enemyParamF3[s]) {
         g.enemyRotX[s] += roll;
         g.enemyAttackMode[s] = 0;
-        moveByHeading(g.enemyParamF6[s], -v, &g.enemyX[s], &g.enemyY[s]);
+        glideBack(s, v);
       }
       hittableBox(s, kDashShooter.hittableHalf);
       break;
@@ -354,16 +329,14 @@ void lineShooterMove(int s) {
       const float cf = static_cast<float>(c);
       if (cf <= frames) {
         g.enemyAttackMode[s] = 0;
-        moveToward(g.enemyParamF6[s], v, g.enemyParamF0[s], g.enemyParamF1[s], &g.enemyX[s],
-                   &g.enemyY[s]);
+        glideForward(s, v);
       }
       if (cf == frames || cf == frames + between) {
-        g.enemyAttackMode[s] = g.enemyParamI9[s];
-        g.enemyAttackCounter[s] = 0;
+        releaseHeldAttack(s);
       }
       if (cf > frames + between + 3.0f) {
         g.enemyAttackMode[s] = 0;
-        moveByHeading(g.enemyParamF6[s], -v, &g.enemyX[s], &g.enemyY[s]);
+        glideBack(s, v);
       }
       hittableBox(s, kLineShooter.hittableHalf);
       break;
@@ -395,11 +368,7 @@ void lineShooterAttack(int s) {
 void startGunshipAttack(int s, int mode) {
   g.enemyAttackMode[s] = mode;
   g.enemyAttackCounter[s] = 0;
-  for (int arm : {g.enemyParamI9[s], g.enemyParamI8[s]}) {
-    if (!isEnemySlot(arm)) continue;
-    g.enemyAttackMode[arm] = mode;
-    g.enemyAttackCounter[arm] = 0;
-  }
+  for (int arm : {g.enemyParamI9[s], g.enemyParamI8[s]}) startPartAttack(arm, mode);
 }
 
 void heavyGunshipMove(int s) {
@@ -418,11 +387,10 @@ void heavyGunshipMove(int s) {
       const float v = glideStep(s);
       const float cf = static_cast<float>(c);
       if (cf <= frames)
-        moveToward(g.enemyParamF6[s], v, g.enemyParamF0[s], g.enemyParamF1[s], &g.enemyX[s],
-                   &g.enemyY[s]);
+        glideForward(s, v);
       if (cf == frames) startGunshipAttack(s, 1);
       if (cf >= frames + g.enemyParamF3[s])
-        moveByHeading(g.enemyParamF6[s], -v, &g.enemyX[s], &g.enemyY[s]);
+        glideBack(s, v);
       g.enemyRotZ[s] = turnTowardPoint(g.enemyX[s], g.enemyY[s], g.enemyRotZ[s], g.playerX,
                                        g.playerY, g.enemyParamF4[s]);
       hittableBox(s, kHeavyGunship.hittableHalf);
@@ -457,15 +425,14 @@ void runTurretFlyer(int s) {
   g.enemyTimer[s] += 1;
   g.enemyBombImmune[s] = 0;
   if (g.enemyTimer[s] == 1) {
-    firstFrameRotations(s, 0.0f);
+    resetRotations(s);
     g.enemyHp[s] = 50 * g.shotPower + 350;
   }
-  takeHits(s, kTurretFlyer, nullptr, 0, false);
+  hitAndKill(s, kTurretFlyer, nullptr, 0, false);
   offScreenRemoval(s, kTurretFlyer.offScreenBound);
   turretFlyerMove(s);
   turretFlyerAttack(s);
-  drawEnemy(s, g.meshEnemy10, EnemyLook{}, kTurretFlyer.scaleX, kTurretFlyer.scaleY,
-            kTurretFlyer.scaleZ);
+  drawOrdinary(s, g.meshEnemy10, kTurretFlyer);
 }
 
 void runTurretFlyerTurret(int s) {
@@ -476,11 +443,7 @@ void runTurretFlyerTurret(int s) {
     g.enemyRotY[s] = 0.0f;
   }
   const int owner = g.enemyParamI0[s];
-  if (!isEnemySlot(owner)) {
-    g.enemyType[s] = 0;
-    return;
-  }
-  if (g.enemyType[owner] == 0) g.enemyType[s] = 0;
+  if (!keepWithOwner(s, owner)) return;
 
   float localTurn = g.enemyRotZ[s];
   switch (g.enemyMoveMode[s]) {
@@ -515,37 +478,35 @@ void runDashShooter(int s) {
   g.enemyTimer[s] += 1;
   g.enemyBombImmune[s] = 0;
   if (g.enemyTimer[s] == 1) {
-    firstFrameRotations(s, 0.0f);
+    resetRotations(s);
     g.enemyHp[s] = 200 * g.shotPower + 150 * g.gameMode + 700;
   }
-  takeHits(s, kDashShooter, nullptr, 0, true);
+  hitAndKill(s, kDashShooter, nullptr, 0, true);
   offScreenRemoval(s, kDashShooter.offScreenBound);
   dashShooterMove(s);
   dashShooterAttack(s);
-  drawEnemy(s, g.meshEnemy11, EnemyLook{}, kDashShooter.scaleX, kDashShooter.scaleY,
-            kDashShooter.scaleZ);
+  drawOrdinary(s, g.meshEnemy11, kDashShooter);
 }
 
 void runLineShooter(int s) {
   g.enemyTimer[s] += 1;
   g.enemyBombImmune[s] = 0;
   if (g.enemyTimer[s] == 1) {
-    firstFrameRotations(s, 0.0f);
+    resetRotations(s);
     g.enemyHp[s] = 300;
   }
-  takeHits(s, kLineShooter, nullptr, 0, true);
+  hitAndKill(s, kLineShooter, nullptr, 0, true);
   offScreenRemoval(s, kLineShooter.offScreenBound);
   lineShooterMove(s);
   lineShooterAttack(s);
-  drawEnemy(s, g.meshEnemy12, EnemyLook{}, kLineShooter.scaleX, kLineShooter.scaleY,
-            kLineShooter.scaleZ);
+  drawOrdinary(s, g.meshEnemy12, kLineShooter);
 }
 
 void runHeavyGunship(int s) {
   g.enemyTimer[s] += 1;
   g.enemyBombImmune[s] = 0;
   if (g.enemyTimer[s] == 1) {
-    firstFrameRotations(s, 180.0f);
+    resetRotations(s, 180.0f);
     g.enemyHp[s] = 2000 * g.shotPower + 10000;
     const int armA = spawnEnemy(EnemyType::HeavyGunshipArm, 0.0f, 0.0f, 0.0f);
     g.enemyParamI9[s] = armA;
@@ -563,12 +524,11 @@ void runHeavyGunship(int s) {
       {x + headingX(h - kGunshipSideAngle, kGunshipSideDistance),
        y + headingY(h - kGunshipSideAngle, kGunshipSideDistance), kGunshipSideRadius},
   };
-  takeHits(s, kHeavyGunship, sides, 2, true);
+  hitAndKill(s, kHeavyGunship, sides, 2, true);
   offScreenRemoval(s, kHeavyGunship.offScreenBound);
   heavyGunshipMove(s);
   heavyGunshipAttack(s);
-  drawEnemy(s, g.meshEnemy13, EnemyLook{}, kHeavyGunship.scaleX, kHeavyGunship.scaleY,
-            kHeavyGunship.scaleZ);
+  drawOrdinary(s, g.meshEnemy13, kHeavyGunship);
 }
 
 void runHeavyGunshipArm(int s) {
@@ -587,7 +547,7 @@ void runHeavyGunshipArm(int s) {
   g.enemyX[s] = g.enemyX[owner] + g.enemyParamF0[s];
   g.enemyY[s] = g.enemyY[owner] + g.enemyParamF1[s];
   if (g.enemyTimer[s] == 1) {
-    firstFrameRotations(s, 55.0f);
+    resetRotations(s, 55.0f);
     g.enemyAttackMode[s] = 0;
   }
   if (g.enemyType[owner] == 0) g.enemyType[s] = 0;

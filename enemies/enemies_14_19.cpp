@@ -14,26 +14,16 @@
 
 namespace {
 
-struct TypeValues {
-  float scaleX, scaleY, scaleZ;
-  float shotRadius;
-  int killPoints;
-  uint8_t GameState::*sound;
-  float explosionSize;
-  float offScreenBound;  // 0: goes with its owner
-  float hittableHalf;    // 0: not by a box
-};
-
-constexpr TypeValues kFanCruiser{3.0f, 4.0f, 3.5f, 2.2f, 10720, &GameState::sndExplosion5,
-                                 3.5f, 11.0f, 9.0f};
-constexpr TypeValues kTurretCarrier{2.5f, 2.5f, 2.5f, 0.6f, 8050, &GameState::sndExplosion5,
-                                    2.5f, 11.0f, 11.0f};
-constexpr TypeValues kCarrierTurret{0.0f, 0.0f, 0.0f, 0.8f, 1720, &GameState::sndExplosion3,
-                                    1.5f, 0.0f, 0.0f};
-constexpr TypeValues kChaser{2.0f, 2.3f, 2.0f, 1.0f, 2610, &GameState::sndExplosion3,
-                             2.0f, 9.0f, 9.0f};
-constexpr TypeValues kFlowerCruiser{3.5f, 3.5f, 3.0f, 2.5f, 25720, &GameState::sndExplosion5,
-                                    3.5f, 11.0f, 9.0f};
+constexpr OrdinaryType kFanCruiser{3.0f, 4.0f, 3.5f, 2.2f, 10720, &GameState::sndExplosion5,
+                                   3.5f, 11.0f, 9.0f};
+constexpr OrdinaryType kTurretCarrier{2.5f, 2.5f, 2.5f, 0.6f, 8050, &GameState::sndExplosion5,
+                                      2.5f, 11.0f, 11.0f};
+constexpr OrdinaryType kCarrierTurret{0.0f, 0.0f, 0.0f, 0.8f, 1720, &GameState::sndExplosion3,
+                                      1.5f, 0.0f, 0.0f};
+constexpr OrdinaryType kChaser{2.0f, 2.3f, 2.0f, 1.0f, 2610, &GameState::sndExplosion3,
+                               2.0f, 9.0f, 9.0f};
+constexpr OrdinaryType kFlowerCruiser{3.5f, 3.5f, 3.0f, 2.5f, 25720, &GameState::sndExplosion5,
+                                      3.5f, 11.0f, 9.0f};
 
 // The carrier's second circle lies this far ahead of its centre.
 constexpr float kCarrierNoseDistance = 1.0f;
@@ -58,26 +48,8 @@ constexpr float kRandTo360 = 0.0109866634f;
 constexpr float kRandTo20 = 0.000610370189f;
 
 void firstFrame(int s, int hp) {
-  g.enemyRotX[s] = 0.0f;
-  g.enemyRotY[s] = 0.0f;
-  g.enemyRotZ[s] = 0.0f;
+  resetRotations(s);
   g.enemyHp[s] = hp;
-}
-
-// Shot tests, death test and kill; returns true on the frame the slot dies.
-bool takeHits(int s, const TypeValues& t, const HitCircle* extra, int extraCount,
-              bool silenceOnDeath) {
-  enemyShotTests(s, t.shotRadius, extra, extraCount);
-  bool died = false;
-  if (g.enemyHp[s] <= 0) {
-    killSequence(s, t.killPoints, &(g.*t.sound), t.explosionSize);
-    if (silenceOnDeath) {
-      g.enemyAttackMode[s] = 0;
-      g.enemyAttackCounter[s] = 0;
-    }
-    died = true;
-  }
-  return died;
 }
 
 const MeshRecord* turretModel(int kind) {
@@ -96,17 +68,7 @@ void cruiserEntryMove(int s) {
     g.enemyParamI9[s] = g.enemyAttackMode[s];
     g.enemyAttackMode[s] = 0;
   }
-  const float cf = static_cast<float>(c);
-  const float entry = g.enemyParamF2[s];
-  if (cf <= entry) {
-    g.enemyAttackMode[s] = 0;
-    moveByHeading(g.enemyRotZ[s], g.enemyParamF1[s], &g.enemyX[s], &g.enemyY[s]);
-  }
-  if (cf == entry) {
-    g.enemyAttackCounter[s] = 0;
-    g.enemyAttackMode[s] = g.enemyParamI9[s];
-  }
-  if (cf > entry) moveByHeading(g.enemyRotZ[s], g.enemyParamF3[s], &g.enemyX[s], &g.enemyY[s]);
+  straightEntryStep(s, static_cast<float>(c));
 }
 
 // ---- FanCruiser --------------------------------------------------------------------
@@ -137,8 +99,7 @@ void fanCruiserSideEntry(int s, float sign) {
     moveByHeading(sign > 0.0f ? 90.0f : 270.0f, g.enemyParamF0[s], &g.enemyX[s], &g.enemyY[s]);
   }
   if (cf == entry) {
-    g.enemyAttackCounter[s] = 0;
-    g.enemyAttackMode[s] = g.enemyParamI9[s];
+    releaseHeldAttack(s);
   }
   if (cf > entry + 50.0f)
     moveByHeading(g.enemyParamF2[s], g.enemyParamF3[s], &g.enemyX[s], &g.enemyY[s]);
@@ -474,8 +435,7 @@ void runFanCruiser(int s) {
   hittableBox(s, kFanCruiser.hittableHalf);
   fanCruiserMove(s);
   fanCruiserAttack(s);
-  drawEnemy(s, g.meshEnemy14, EnemyLook{}, kFanCruiser.scaleX, kFanCruiser.scaleY,
-            kFanCruiser.scaleZ);
+  drawOrdinary(s, g.meshEnemy14, kFanCruiser);
 }
 
 void runTurretCarrier(int s) {
@@ -498,8 +458,7 @@ void runTurretCarrier(int s) {
     spawnCarrierTurret(s, g.enemyParamF8[s], 0);
     spawnCarrierTurret(s, g.enemyParamF9[s], 1);
   }
-  drawEnemy(s, g.meshEnemy15, EnemyLook{}, kTurretCarrier.scaleX, kTurretCarrier.scaleY,
-            kTurretCarrier.scaleZ);
+  drawOrdinary(s, g.meshEnemy15, kTurretCarrier);
 }
 
 void runTurretCarrierTurret(int s) {
@@ -590,11 +549,7 @@ void runChaserWings(int s) {
   const float target = g.enemyTimer[s] % 20 <= 9 ? 60.0f : 300.0f;
   g.enemyRotY[s] = turnTowardHeading(target, g.enemyRotY[s], 12.0f);
   const int owner = g.enemyParamI0[s];
-  if (!isEnemySlot(owner)) {
-    g.enemyType[s] = 0;
-    return;
-  }
-  if (g.enemyType[owner] == 0) g.enemyType[s] = 0;
+  if (!keepWithOwner(s, owner)) return;
   for (int i = 0; i < 2; ++i) {
     const float mirror = static_cast<float>(1 - 2 * i);
     setWorldTransform(uprightMatrix * matScaling(kWingScaleX, kWingScaleY, kWingScaleZ) *
@@ -624,6 +579,5 @@ void runFlowerCruiser(int s) {
   hittableBox(s, kFlowerCruiser.hittableHalf);
   flowerCruiserMove(s);
   flowerCruiserAttack(s);
-  drawEnemy(s, g.meshEnemy19, EnemyLook{}, kFlowerCruiser.scaleX, kFlowerCruiser.scaleY,
-            kFlowerCruiser.scaleZ);
+  drawOrdinary(s, g.meshEnemy19, kFlowerCruiser);
 }

@@ -4,6 +4,7 @@
 #include "core/allocators.h"
 #include "core/game_state.h"
 #include "core/math.h"
+#include "enemies/boss_common.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_slot_ops.h"
 #include "enemies/enemy_types.h"
@@ -23,8 +24,23 @@ constexpr TypeValues kHomingGunship = {1.0f, 1.0f, 1.0f, 0.8f, 2080, 1.9f, 12.0f
 constexpr TypeValues kBankingFighter = {1.5f, 1.0f, 1.5f, 0.45f, 880, 0.9f, 12.0f};
 constexpr TypeValues kFanPlatform = {4.0f, 4.0f, 4.0f, 2.2f, 14780, 3.5f, 11.0f};
 constexpr TypeValues kDoorCarrier = {3.5f, 2.0f, 2.0f, 2.0f, 30720, 3.5f, 13.0f};
+// The two fighters draw the loaded mesh and flash textured.
+constexpr EnemyLook kLoadedTexturedLook{true, true, 0};
 constexpr float kDoorCarrierFrontDistance = 2.0f;
 constexpr float kDoorScale = 4.5f;
+
+// After the shot tests of the two platforms: the kill with the attack
+// stopped, then the off-screen removal and the hittable box.
+void platformDeathAndBounds(int s, const TypeValues& t) {
+  if (g.enemyHp[s] <= 0) {
+    killSequence(s, t.killPoints, &g.sndExplosion5, t.explosionSize);
+    g.enemyAttackMode[s] = 0;
+    g.enemyAttackCounter[s] = 0;
+  }
+  g.killMultiplier = 1;
+  offScreenRemoval(s, t.removalBound);
+  hittableBox(s, 9.0f);
+}
 
 void fireFromPoint(int slot, float px, float py, float heading, float speed, int kind) {
   spawnEnemyBulletOffset(px, py, g.enemyZ[slot], 0.0f, 0.0f, heading, speed, kind);
@@ -219,10 +235,7 @@ void moveFanPlatform(int s) {
       }
       moveByHeading(inHeading, g.enemyParamF0[s], &x, &y);
     }
-    if (fc == entry) {
-      g.enemyAttackCounter[s] = 0;
-      g.enemyAttackMode[s] = g.enemyParamI9[s];
-    }
+    if (fc == entry) releaseHeldAttack(s);
     if (fc == holdEnd) {
       g.enemyAttackCounter[s] = 0;
       g.enemyAttackMode[s] = 0;
@@ -456,10 +469,8 @@ void runHomingGunship(int s) {
   g.killMultiplier = 1;
   moveHomingGunship(s);
   attackHomingGunship(s);
-  EnemyLook look;
-  look.fromLoadedMesh = true;
-  look.texturedFlash = true;
-  drawEnemy(s, g.meshEnemy20, look, kHomingGunship.sx, kHomingGunship.sy, kHomingGunship.sz);
+  drawEnemy(s, g.meshEnemy20, kLoadedTexturedLook, kHomingGunship.sx, kHomingGunship.sy,
+            kHomingGunship.sz);
 }
 
 void runBankingFighter(int s) {
@@ -473,30 +484,19 @@ void runBankingFighter(int s) {
   g.killMultiplier = 1;
   moveBankingFighter(s);
   attackBankingFighter(s);
-  EnemyLook look;
-  look.fromLoadedMesh = true;
-  look.texturedFlash = true;
-  drawEnemy(s, g.meshEnemy21, look, kBankingFighter.sx, kBankingFighter.sy, kBankingFighter.sz);
+  drawEnemy(s, g.meshEnemy21, kLoadedTexturedLook, kBankingFighter.sx, kBankingFighter.sy,
+            kBankingFighter.sz);
 }
 
 void runFanPlatform(int s) {
   ++g.enemyTimer[s];
   g.enemyBombImmune[s] = 0;
   if (g.enemyTimer[s] == 1) {
-    g.enemyRotX[s] = 0.0f;
-    g.enemyRotY[s] = 0.0f;
-    g.enemyRotZ[s] = 0.0f;
+    resetRotations(s);
     g.enemyHp[s] = 1000 * g.shotPower + 6000;
   }
   enemyShotTests(s, kFanPlatform.radius);
-  if (g.enemyHp[s] <= 0) {
-    killSequence(s, kFanPlatform.killPoints, &g.sndExplosion5, kFanPlatform.explosionSize);
-    g.enemyAttackMode[s] = 0;
-    g.enemyAttackCounter[s] = 0;
-  }
-  g.killMultiplier = 1;
-  offScreenRemoval(s, kFanPlatform.removalBound);
-  hittableBox(s, 9.0f);
+  platformDeathAndBounds(s, kFanPlatform);
   moveFanPlatform(s);
   attackFanPlatform(s);
   drawEnemy(s, g.meshEnemy22, EnemyLook{}, kFanPlatform.sx, kFanPlatform.sy, kFanPlatform.sz);
@@ -506,9 +506,7 @@ void runDoorCarrier(int s) {
   ++g.enemyTimer[s];
   g.enemyBombImmune[s] = 0;
   if (g.enemyTimer[s] == 1) {
-    g.enemyRotX[s] = 0.0f;
-    g.enemyRotY[s] = 0.0f;
-    g.enemyRotZ[s] = 0.0f;
+    resetRotations(s);
     g.enemyHp[s] = 2000 * g.shotPower + 12000;
     const int doors = spawnEnemy(EnemyType::DoorCarrierDoors, 0.0f, 0.0f, 0.0f);
     g.enemyParamI9[s] = doors;
@@ -518,14 +516,7 @@ void runDoorCarrier(int s) {
       g.enemyX[s] + headingX(g.enemyRotZ[s], kDoorCarrierFrontDistance),
       g.enemyY[s] + headingY(g.enemyRotZ[s], kDoorCarrierFrontDistance), kDoorCarrier.radius};
   enemyShotTests(s, kDoorCarrier.radius, &front, 1);
-  if (g.enemyHp[s] <= 0) {
-    killSequence(s, kDoorCarrier.killPoints, &g.sndExplosion5, kDoorCarrier.explosionSize);
-    g.enemyAttackMode[s] = 0;
-    g.enemyAttackCounter[s] = 0;
-  }
-  g.killMultiplier = 1;
-  offScreenRemoval(s, kDoorCarrier.removalBound);
-  hittableBox(s, 9.0f);
+  platformDeathAndBounds(s, kDoorCarrier);
   moveDoorCarrier(s);
   attackDoorCarrier(s);
   drawEnemy(s, g.meshEnemy23, EnemyLook{}, kDoorCarrier.sx, kDoorCarrier.sy, kDoorCarrier.sz);
@@ -536,18 +527,12 @@ void runDoorCarrierDoors(int s) {
   g.enemyBombImmune[s] = 1;
   float& offset = g.enemyParamF0[s];
   if (g.enemyTimer[s] == 1) {
-    g.enemyRotX[s] = 0.0f;
-    g.enemyRotY[s] = 0.0f;
-    g.enemyRotZ[s] = 0.0f;
+    resetRotations(s);
     offset = 0.0f;
     g.enemyMoveMode[s] = 0;
   }
   const int owner = g.enemyParamI1[s];
-  if (!isEnemySlot(owner)) {
-    g.enemyType[s] = 0;
-    return;
-  }
-  if (g.enemyType[owner] == 0) g.enemyType[s] = 0;
+  if (!keepWithOwner(s, owner)) return;
 
   if (g.enemyMoveMode[s] == 2) {
     if (offset > -0.5f) offset -= 0.025f;

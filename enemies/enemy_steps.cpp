@@ -20,24 +20,6 @@ namespace {
 
 bool validSlot(int slot) { return slot >= 0 && slot < kEnemySlots; }
 
-void spawnMultiplierMark(int slot) {
-  int kind = 0;
-  switch (g.killMultiplier) {
-    case 2:
-      kind = EffectKind::MultiplierMark2;
-      break;
-    case 4:
-      kind = EffectKind::MultiplierMark4;
-      break;
-    case 6:
-      kind = EffectKind::MultiplierMark6;
-      break;
-    default:
-      return;
-  }
-  spawnEffect(kind, 0.0f, g.enemyX[slot], g.enemyY[slot], 1.0f);
-}
-
 int32_t multipliedPoints(int points) {
   const float product = static_cast<float>(g.killMultiplier) * g.scoreFactor;
   return ftol(product * static_cast<float>(points));
@@ -132,6 +114,24 @@ float& floatParam(int slot, int index) {
 
 }  // namespace
 
+void spawnKillMark(int slot) {
+  int kind = 0;
+  switch (g.killMultiplier) {
+    case 2:
+      kind = EffectKind::MultiplierMark2;
+      break;
+    case 4:
+      kind = EffectKind::MultiplierMark4;
+      break;
+    case 6:
+      kind = EffectKind::MultiplierMark6;
+      break;
+    default:
+      return;
+  }
+  spawnEffect(kind, 0.0f, g.enemyX[slot], g.enemyY[slot], 1.0f);
+}
+
 void offScreenRemoval(int slot, float bound, bool clearHittable) {
   if (!validSlot(slot) || g.enemyTimer[slot] < 50) return;
   const float x = g.enemyX[slot], y = g.enemyY[slot];
@@ -161,7 +161,7 @@ void enemyShotTests(int slot, float radius, const HitCircle* extra, int extraCou
 
 void killSequence(int slot, int points, uint8_t* sound, float explosionSize) {
   if (!validSlot(slot)) return;
-  spawnMultiplierMark(slot);
+  spawnKillMark(slot);
   addScore(multipliedPoints(points));
   g.killCount += 1;
   g.enemyType[slot] = 0;
@@ -299,7 +299,7 @@ void bossKillBonus(int slot, int points, bool paid, BulletClear clear) {
   if (!validSlot(slot)) return;
   if (clear == BulletClear::Wipe) bulletWipe();
   if (clear == BulletClear::ClearAll) bulletClearAll();
-  spawnMultiplierMark(slot);
+  spawnKillMark(slot);
   if (paid) addScore(multipliedPoints(points));
 }
 

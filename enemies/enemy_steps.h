@@ -28,6 +28,9 @@ struct HitCircle {
 // r at the slot (and against the extra circles, damage to the slot).
 void enemyShotTests(int slot, float radius, const HitCircle* extra = nullptr, int extraCount = 0);
 
+// The multiplier mark of a kill at the slot, by killMultiplier (2, 4, 6).
+void spawnKillMark(int slot);
+
 // The kill: mark, score, count, free, sound, explosion, not hittable.
 void killSequence(int slot, int points, uint8_t* sound, float explosionSize);
 

@@ -7,6 +7,8 @@
 #include "core/allocators.h"
 #include "core/game_state.h"
 #include "core/math.h"
+#include "enemies/boss_common.h"
+#include "enemies/enemy_slot_ops.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_types.h"
 #include "platform/d3dx.h"
@@ -31,21 +33,10 @@ constexpr int kBonusPoints = 10000;
 // 6 / 32767 as the game's float factor.
 constexpr float kTumbleFactor = 0.000183111057f;
 
-void spawnMultiplierMark(int s) {
-  int kind = 0;
-  switch (g.killMultiplier) {
-    case 2: kind = EffectKind::MultiplierMark2; break;
-    case 4: kind = EffectKind::MultiplierMark4; break;
-    case 6: kind = EffectKind::MultiplierMark6; break;
-    default: return;
-  }
-  spawnEffect(kind, 0.0f, g.enemyX[s], g.enemyY[s], 1.0f);
-}
-
 // The kill of the shared sequence, with the capsule dropped while the
 // carrier's slot is still taken (it never lands in the carrier's own slot).
 void killCarrier(int s) {
-  spawnMultiplierMark(s);
+  spawnKillMark(s);
   const float points = static_cast<float>(g.killMultiplier) * g.scoreFactor *
                        static_cast<float>(kCarrierPoints);
   addScore(ftol(points));
@@ -67,8 +58,6 @@ void drawTumbleRates(int s) {
   g.enemyParamF1[s] = 1.0f + randomScaled(kTumbleFactor);
   g.enemyParamF2[s] = 1.0f + randomScaled(kTumbleFactor);
 }
-
-float aimAtPlayer(int s) { return headingTo(g.enemyX[s], g.enemyY[s], g.playerX, g.playerY); }
 
 bool outsideNine(int s) {
   const float x = g.enemyX[s];
@@ -131,9 +120,7 @@ void moveSinking(int s, int c) {
     g.enemyParamI9[s] = 1;
     g.enemyParamI8[s] = 0;
     drawTumbleRates(s);
-    g.enemyRotX[s] = 0.0f;
-    g.enemyRotY[s] = 0.0f;
-    g.enemyRotZ[s] = 0.0f;
+    resetRotations(s);
   }
   if (g.enemyParamI8[s] == 0) {
     moveByHeading(180.0f, 0.01f, &x, &y);
@@ -232,9 +219,7 @@ void runItemCarrier(int s) {
   g.enemyBombImmune[s] = 0;
   if (g.enemyTimer[s] == 1) {
     g.enemyHp[s] = kCarrierHp;
-    g.enemyRotX[s] = 0.0f;
-    g.enemyRotY[s] = 0.0f;
-    g.enemyRotZ[s] = 0.0f;
+    resetRotations(s);
   }
   enemyShotTests(s, kCarrierRadius);
   if (g.enemyHp[s] <= 0) killCarrier(s);
@@ -250,16 +235,7 @@ void runItemCarrier(int s) {
       g.enemyParamI9[s] = g.enemyAttackMode[s];
       g.enemyAttackMode[s] = 1;
     }
-    if (fc <= g.enemyParamF2[s]) {
-      g.enemyAttackMode[s] = 0;
-      moveByHeading(g.enemyRotZ[s], g.enemyParamF1[s], &g.enemyX[s], &g.enemyY[s]);
-    }
-    if (fc == g.enemyParamF2[s]) {
-      g.enemyAttackCounter[s] = 0;
-      g.enemyAttackMode[s] = g.enemyParamI9[s];
-    }
-    if (fc > g.enemyParamF2[s])
-      moveByHeading(g.enemyRotZ[s], g.enemyParamF3[s], &g.enemyX[s], &g.enemyY[s]);
+    straightEntryStep(s, fc);
   } else if (g.enemyMoveMode[s] == LeaveMoveMode) {
     g.enemyHittable[s] = 0;
     g.enemyAttackMode[s] = 0;

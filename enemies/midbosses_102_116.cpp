@@ -3,6 +3,7 @@
 #include "combat/combat.h"
 #include "core/game_state.h"
 #include "core/math.h"
+#include "enemies/boss_common.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_types.h"
 
@@ -451,9 +452,7 @@ void runRoamingMidBoss(int s) {
     g.enemyMoveCounter[s] = 0;
     g.enemyMoveMode[s] = 1;
     g.enemyAttackMode[s] = 0;
-    g.enemyRotX[s] = 0.0f;
-    g.enemyRotY[s] = 0.0f;
-    g.enemyRotZ[s] = 0.0f;
+    resetRotations(s);
     g.enemyParamI0[s] = 0;
     g.enemyHittable[s] = 0;
   }

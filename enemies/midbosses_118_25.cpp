@@ -11,6 +11,15 @@
 
 namespace {
 
+// Sideways sway: right at first, then left while the counter's remainder
+// lies in (backFrom, backTo] of each period, right otherwise.
+void sway(int slot, int period, int backFrom, int backTo, float speed) {
+  const int c = ++g.enemyMoveCounter[slot];
+  const int r = c % period;
+  const bool back = c > backFrom && r > backFrom && r <= backTo;
+  moveByHeading(back ? 270.0f : 90.0f, speed, &g.enemyX[slot], &g.enemyY[slot]);
+}
+
 constexpr float kPodBossScale = 4.5f;
 constexpr int kPodBossHp = 70000;
 constexpr int kPodBossPoints = 60000;
@@ -40,18 +49,8 @@ void firstFrameAtRest(int slot, int hp) {
   g.enemyMoveCounter[slot] = 0;
   g.enemyMoveMode[slot] = 1;
   g.enemyAttackMode[slot] = 0;
-  g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+  resetRotations(slot);
   g.enemyHittable[slot] = 0;
-}
-
-void setAttack(int slot, int mode) {
-  if (!isEnemySlot(slot)) return;
-  g.enemyAttackMode[slot] = mode;
-  g.enemyAttackCounter[slot] = 0;
-}
-
-void setHittable(int slot, int value) {
-  if (isEnemySlot(slot)) g.enemyHittable[slot] = value;
 }
 
 void freeSlot(int slot) {
@@ -78,16 +77,16 @@ void podBossPatternCycle(int slot) {
   if (a == 1) {
     // A draw of 32767 gives a mode without fire: reproduced, it only idles.
     const float podPick1 = randScaled(2.0f);
-    setAttack(pod1, ftol(1.0f + podPick1));
+    startPartAttack(pod1, ftol(1.0f + podPick1));
     const float podPick0 = randScaled(2.0f);
-    setAttack(pod0, ftol(1.0f + podPick0));
+    startPartAttack(pod0, ftol(1.0f + podPick0));
     const float corePick = randScaled(3.0f);
-    setAttack(core, ftol(1.0f + corePick));
+    startPartAttack(core, ftol(1.0f + corePick));
   }
   if (a == 500) {
-    setAttack(pod1, 0);
-    setAttack(pod0, 0);
-    setAttack(core, 0);
+    startPartAttack(pod1, 0);
+    startPartAttack(pod0, 0);
+    startPartAttack(core, 0);
   }
   if (a == 650) {
     g.enemyAttackCounter[slot] = 0;
@@ -142,8 +141,8 @@ void runPodMidBoss(int slot) {
   const int pod0 = g.enemyParamI9[slot];
   if (t == 150) {
     g.enemyHittable[slot] = 1;
-    setHittable(pod0, 1);
-    setHittable(pod1, 1);
+    setPartHittable(pod0, 1);
+    setPartHittable(pod1, 1);
     g.enemyMoveCounter[slot] = 0;
     g.enemyMoveMode[slot] = 2;
     g.enemyAttackCounter[slot] = 0;
@@ -155,8 +154,8 @@ void runPodMidBoss(int slot) {
     if (isEnemySlot(pod1)) g.enemyAttackMode[pod1] = 0;
     if (isEnemySlot(core)) g.enemyAttackMode[core] = 0;
     g.enemyHittable[slot] = 0;
-    setHittable(pod0, 0);
-    setHittable(pod1, 0);
+    setPartHittable(pod0, 0);
+    setPartHittable(pod1, 0);
     g.enemyMoveCounter[slot] = 0;
     g.enemyMoveMode[slot] = 3;
   }
@@ -172,8 +171,8 @@ void runPodMidBoss(int slot) {
     g.enemyAttackMode[slot] = 100;
     g.enemyAttackCounter[slot] = 0;
     for (int part : {core, pod0, pod1}) {
-      setAttack(part, 0);
-      setHittable(part, 0);
+      startPartAttack(part, 0);
+      setPartHittable(part, 0);
     }
     g.enemyHittable[slot] = 0;
   }
@@ -204,13 +203,9 @@ void runPodMidBoss(int slot) {
       moveByHeading(270.0f, 0.1f, x, y);
       break;
     }
-    case 2: {
-      const int c = ++g.enemyMoveCounter[slot];
-      const int r = c % 600;
-      const bool back = c > 150 && r > 150 && r <= 450;
-      moveByHeading(back ? 270.0f : 90.0f, 0.02f, x, y);
+    case 2:
+      sway(slot, 600, 150, 450, 0.02f);
       break;
-    }
     case 3:
       ++g.enemyMoveCounter[slot];
       moveByHeading(g.enemyRotZ[slot], 0.2f, x, y);
@@ -232,10 +227,9 @@ void runPodMidBoss(int slot) {
       break;
   }
 
-  setWorldTransform(meshWorldMatrix(slot, kPodBossScale, kPodBossScale, kPodBossScale));
   EnemyLook look;
   look.blinkStartHp = kPodBossHp;
-  drawEnemyModel(slot, g.meshEnemy18, look);
+  drawEnemy(slot, g.meshEnemy18, look, kPodBossScale, kPodBossScale, kPodBossScale);
 }
 
 void runPodMidBossPod(int slot) {
@@ -255,7 +249,7 @@ void runPodMidBossPod(int slot) {
   if (t == 1) {
     g.enemyHp[slot] = kPodHp;
     g.enemyAttackMode[slot] = 0;
-    g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
     g.enemyParamI2[slot] = 0;
   }
 
@@ -369,7 +363,7 @@ void runPodMidBossCore(int slot) {
     g.enemyParamI2[slot] = 0;
     g.enemyParamI3[slot] = 0;
     g.enemyAttackMode[slot] = 0;
-    g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+    resetRotations(slot);
   }
   const int k = g.enemyParamI2[slot] + g.enemyParamI3[slot];
 
@@ -495,7 +489,7 @@ void runRisingMidBoss(int slot) {
         *x = 0.0f;
         *y = -20.0f;
         g.enemyZ[slot] = -5.0f;
-        g.enemyRotX[slot] = g.enemyRotY[slot] = g.enemyRotZ[slot] = 0.0f;
+        resetRotations(slot);
       }
       if (c <= 100) moveByHeading(0.0f, 0.2f, x, y);
       if (c >= 101 && c <= 150)
@@ -514,13 +508,9 @@ void runRisingMidBoss(int slot) {
       if (c == 310) g.enemyMoveMode[slot] = 0;
       break;
     }
-    case 2: {
-      const int c = ++g.enemyMoveCounter[slot];
-      const int r = c % 200;
-      const bool back = c > 50 && r > 50 && r <= 150;
-      moveByHeading(back ? 270.0f : 90.0f, 0.13f, x, y);
+    case 2:
+      sway(slot, 200, 50, 150, 0.13f);
       break;
-    }
     case 100:
       ++g.enemyMoveCounter[slot];
       g.enemyAttackMode[slot] = 0;
@@ -567,8 +557,7 @@ void runRisingMidBoss(int slot) {
       break;
   }
 
-  setWorldTransform(meshWorldMatrix(slot, kRiserScale, kRiserScale, kRiserScale));
   EnemyLook look;
   look.blinkStartHp = kRiserHp;
-  drawEnemyModel(slot, g.meshEnemy25, look);
+  drawEnemy(slot, g.meshEnemy25, look, kRiserScale, kRiserScale, kRiserScale);
 }
