@@ -137,10 +137,11 @@ void shipSelectLeft() { g.selectedShip = stepWrapped(g.selectedShip, -1, 1, 3); 
 void shipSelectRight() { g.selectedShip = stepWrapped(g.selectedShip, 1, 1, 3); }
 
 void shipSelectShot() {
-  // The stock may have been changed on an options screen left by F12, which
-  // applies nothing: a game with no ships in stock must count hits, and one
-  // with ships must not, or the first death would never end the game.
-  g.hitCountMode = g.playerStock == 0 ? 1 : 0;
+  // The stock may have been lowered to 0 on an options screen left by F12,
+  // which applies nothing: a game with no ships in stock must count hits, or
+  // the first death would end it with the stock below 0. Any other stock
+  // keeps the mode the options last applied.
+  if (g.playerStock == 0) g.hitCountMode = 1;
   g.modeClock = 0;
   if (g.startStage >= 1 && g.startStage <= 5) g.gameMode = GameMode::StageStart1 + g.startStage - 1;
 }

@@ -14,6 +14,7 @@
 #include "enemies/enemies.h"
 #include "enemies/enemy_types.h"
 #include "frame/main_loop.h"
+#include "frame/menus.h"
 #include "frame/startup.h"
 #include "platform/platform.h"
 #include "tests/support/headless_game.h"
@@ -55,6 +56,14 @@ class Integration : public testsupport::HeadlessGameTest {
     const int s = spawnEnemyEx(EnemyType::Fighter, 77, 0, x, y, 0.0f);
     g.enemyHittable[s] = 1;
     return s;
+  }
+
+  // One frame with the key down, one with every key up.
+  void tap(uint8_t key) {
+    hl::setKey(key, true);
+    ASSERT_TRUE(runOneFrame());
+    hl::setKey(key, false);
+    ASSERT_TRUE(runOneFrame());
   }
 
   static int played(const std::string& file) {
@@ -332,6 +341,44 @@ TEST_F(Integration, BulletCountPacesTheNextFrameAndTheTitleResetsThePace) {
   EXPECT_EQ(g.qpcTicksPerFrame, 166666u);
   EXPECT_EQ(g.targetFps, 50);
   EXPECT_EQ(g.nextFrameTime, g.qpcNow + 166666);
+}
+
+// A player sets stock 0 and leaves by EXIT (hit-count mode on), comes back,
+// raises the stock and leaves by F12, which applies nothing: the next game
+// still counts hits.
+TEST_F(Integration, OptionsLeftByF12KeepHitCountMode) {
+  ASSERT_TRUE(runOneFrame());
+  ASSERT_EQ(g.gameMode, GameMode::Title);
+  tap(platform::DIK_DOWN);  // OPTION
+  tap(platform::DIK_Z);
+  ASSERT_EQ(g.gameMode, GameMode::Options);
+  tap(platform::DIK_DOWN);  // PLAYER STOCK
+  ASSERT_EQ(g.menuCursor, kCursorPlayerStock);
+  for (int i = 0; i < 3; ++i) tap(platform::DIK_LEFT);
+  ASSERT_EQ(g.playerStock, 0);
+  for (int i = 0; i < 6; ++i) tap(platform::DIK_DOWN);
+  ASSERT_EQ(g.menuCursor, kCursorExit);
+  tap(platform::DIK_Z);
+  ASSERT_EQ(g.gameMode, GameMode::Title);
+  ASSERT_EQ(g.hitCountMode, 1);
+
+  tap(platform::DIK_DOWN);
+  tap(platform::DIK_Z);
+  ASSERT_EQ(g.gameMode, GameMode::Options);
+  tap(platform::DIK_DOWN);
+  tap(platform::DIK_RIGHT);
+  ASSERT_EQ(g.playerStock, 1);
+  tap(platform::DIK_F12);
+  ASSERT_EQ(g.gameMode, GameMode::Title);
+
+  ASSERT_EQ(g.menuCursor, kCursorStart);
+  tap(platform::DIK_Z);
+  ASSERT_EQ(g.gameMode, GameMode::ShipSelect);
+  hl::setKey(platform::DIK_Z, true);
+  ASSERT_TRUE(runOneFrame());
+  hl::setKey(platform::DIK_Z, false);
+  EXPECT_EQ(g.gameMode, GameMode::Stage1);  // through the one-frame stage start
+  EXPECT_EQ(g.hitCountMode, 1);
 }
 
 }  // namespace

@@ -200,12 +200,13 @@ TEST_F(Menus, ShipSelectWrapsAndStartsTheChosenStage) {
 }
 
 // Leaving the options by F12 applies nothing, so the stock and hit-count
-// mode could disagree; the game start brings them back together.
-TEST_F(Menus, GameStartMakesHitCountModeAgreeWithTheStock) {
+// mode could disagree. A game with no ships in stock always counts hits;
+// otherwise the mode the options last applied stands.
+TEST_F(Menus, GameStartWithNoShipsInStockCountsHits) {
   struct Case {
     int stock, modeBefore, expected;
   };
-  const Case cases[] = {{0, 0, 1}, {3, 1, 0}, {0, 1, 1}, {6, 0, 0}};
+  const Case cases[] = {{0, 0, 1}, {3, 1, 1}, {0, 1, 1}, {6, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "stock " << c.stock);
     SetUp();
