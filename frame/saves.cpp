@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -81,25 +82,34 @@ void writeAll(SaveFile file) {
   }
 }
 
-bool fileExists(const std::string& path) {
+// A save path that is there but is no plain file (a folder, a device) is
+// neither read nor created nor written: it counts as a file the game cannot
+// make. A link to a plain file is that file.
+enum class PathKind { Missing, PlainFile, Other };
+
+PathKind kindOf(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
+  if (::stat(path.c_str(), &st) != 0) return PathKind::Missing;
+  return S_ISREG(st.st_mode) ? PathKind::PlainFile : PathKind::Other;
 }
 
 void loadOne(const char* path, SaveFile file) {
   const std::string resolved = platform::resolvePath(path);
-  g.saveStream = std::fopen(resolved.c_str(), "r+b");
-  // A file we may read but not update is still the player's rankings: read it
-  // and leave it alone rather than replacing it with the defaults.
-  if (!g.saveStream && fileExists(resolved)) g.saveStream = std::fopen(resolved.c_str(), "rb");
-  if (g.saveStream) {
-    readAll(file);
-    std::fclose(g.saveStream);
-    g.saveStream = nullptr;
-    return;
+  const PathKind kind = kindOf(resolved);
+  if (kind == PathKind::PlainFile) {
+    g.saveStream = std::fopen(resolved.c_str(), "r+b");
+    // A file we may read but not update is still the player's rankings: read
+    // it and leave it alone rather than replacing it with the defaults.
+    if (!g.saveStream) g.saveStream = std::fopen(resolved.c_str(), "rb");
+    if (g.saveStream) {
+      readAll(file);
+      std::fclose(g.saveStream);
+      g.saveStream = nullptr;
+      return;
+    }
   }
 
-  g.saveStream = platform::openFile(path, "w+b");
+  if (kind != PathKind::Other) g.saveStream = platform::openFile(path, "w+b");
   fillDefaults(file, 0);
   writeAll(file);
   if (!g.saveStream) {
@@ -141,7 +151,12 @@ bool readWholeFile(FILE* f, std::vector<unsigned char>& out) {
 // Replaces the file as a whole: the new bytes go to a temporary file beside
 // it, reach the disk, and only then take the old file's name, so a crash
 // mid-write never leaves half a ranking behind.
-bool replaceFile(const std::string& path, const std::vector<unsigned char>& bytes, mode_t mode) {
+// A path that is a link is replaced at the link's target, so the link stays.
+bool replaceFile(const std::string& linkOrFile, const std::vector<unsigned char>& bytes, mode_t mode) {
+  char* target = ::realpath(linkOrFile.c_str(), nullptr);
+  if (!target) return false;
+  const std::string path = target;
+  std::free(target);
   const std::string temp = path + ".tmp";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode & 0777);
   if (fd < 0) return false;
@@ -160,8 +175,9 @@ bool replaceFile(const std::string& path, const std::vector<unsigned char>& byte
 
 void writeOne(const char* path, SaveFile file) {
   const std::string resolved = platform::resolvePath(path);
-  // Only a file that is there and open for update is written; a missing one
-  // is not recreated.
+  // Only a plain file that is there and open for update is written; a
+  // missing one is not recreated.
+  if (kindOf(resolved) != PathKind::PlainFile) return;
   FILE* f = std::fopen(resolved.c_str(), "r+b");
   if (!f) return;
   std::vector<unsigned char> old;

@@ -207,4 +207,70 @@ TEST_F(SaveFiles, CaseDifferencesInTheFolderNameAreFound) {
   EXPECT_EQ(readBytes("save/SCORE.sav").size(), 1040u);
 }
 
+// A save path that is a folder (or a pipe) is a file the game can neither
+// read nor create: the defaults with stage 1, as without a Save folder, and
+// the path is left as it is. The other files are not held up by it.
+TEST_F(SaveFiles, ASaveFileThatIsNoPlainFileRunsOnDefaultsWithStageOne) {
+  struct Case {
+    const char* what;
+    void (*make)(const char* path);
+    bool (*stillThere)(const char* path);
+  };
+  const Case cases[] = {
+      {"folder", [](const char* p) { fs::create_directory(p); },
+       [](const char* p) { return fs::is_directory(p) && fs::is_empty(p); }},
+      {"pipe", [](const char* p) { ASSERT_EQ(::mkfifo(p, 0644), 0); },
+       [](const char* p) { return fs::is_fifo(p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    c.make("Save/SCORE.sav");
+    loadSaveFiles();
+    EXPECT_EQ(g.scoreRanking[0].value, 12000);
+    EXPECT_EQ(g.scoreRanking[0].name[0], 0);
+    EXPECT_EQ(g.scoreRanking[19].value, 2500);
+    EXPECT_EQ(g.scoreRanking[0].stageReached, 1);
+    EXPECT_EQ(g.scoreRanking[19].stageReached, 1);
+    EXPECT_EQ(g.hitRanking[0].stageReached, 0);  // created as usual
+    EXPECT_EQ(readBytes("Save/HIDAN.sav").size(), 1040u);
+
+    g.scoreRanking[0].value = 7;
+    writeSaveFiles();
+    EXPECT_TRUE(c.stillThere("Save/SCORE.sav"));
+    EXPECT_FALSE(fs::exists("Save/SCORE.sav.tmp"));
+  }
+}
+
+// A save file that is a link is read and written through to the link's
+// target, and stays a link.
+TEST_F(SaveFiles, ALinkedSaveFileIsWrittenThroughToItsTarget) {
+  fs::create_directory("elsewhere");
+  Bytes score(1100, 0);
+  score[20] = 42;    // row 0 value 42
+  score[1099] = 9;   // beyond the rows: kept
+  writeBytes("elsewhere/scores", score);
+  fs::create_symlink("../elsewhere/scores", "Save/SCORE.sav");
+
+  loadSaveFiles();
+  EXPECT_EQ(g.scoreRanking[0].value, 42);
+  g.scoreRanking[0].value = 7;
+  writeSaveFiles();
+
+  EXPECT_TRUE(fs::is_symlink("Save/SCORE.sav"));
+  EXPECT_EQ(fs::read_symlink("Save/SCORE.sav"), fs::path("../elsewhere/scores"));
+  const Bytes after = readBytes("elsewhere/scores");
+  ASSERT_EQ(after.size(), 1100u);
+  EXPECT_EQ(wordAt(after, 20), 7);
+  EXPECT_EQ(after[1099], 9);
+  EXPECT_FALSE(fs::exists("elsewhere/scores.tmp"));
+  EXPECT_FALSE(fs::exists("Save/SCORE.sav.tmp"));
+
+  // The next run reads what the last one wrote.
+  resetGameState();
+  loadSaveFiles();
+  EXPECT_EQ(g.scoreRanking[0].value, 7);
+}
+
 }  // namespace
