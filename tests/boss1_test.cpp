@@ -163,10 +163,23 @@ TEST_F(Boss1Test, DyingPhaseExplodesThenClearsTheField) {
 }
 
 TEST_F(Boss1Test, HpShownIsTheValueBeforeThisFrame) {
-  spawnBoss(1);
+  spawnBoss(170);
+  ASSERT_EQ(g.enemyHittable[0], 1);
   g.enemyHp[0] = 4321;
+  // A live shot on the body, hit by this frame's shot tests.
+  g.shotKind[0] = 1;
+  g.shotAge[0] = 1;
+  g.shotHitClass[0] = 1;
+  g.shotDamage[0] = 500;
+  g.shotHalfWidth[0] = 0.2f;
+  g.shotX[0] = g.enemyX[0];
+  g.shotY[0] = g.enemyY[0];
   runBoss1Body(0);
+  ASSERT_EQ(g.enemyHp[0], 4321 - 500) << "the shot hits the body this frame";
   EXPECT_EQ(g.bossHpDisplay, 4321);
+  // The hit shows on the next frame.
+  runBoss1Body(0);
+  EXPECT_EQ(g.bossHpDisplay, 4321 - 500);
 }
 
 TEST_F(Boss1Test, ArmLaunchesMissilesThatSpinThenHome) {

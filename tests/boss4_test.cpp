@@ -230,14 +230,16 @@ TEST_F(Boss4Test, MountsSitOnTheTurningBodyAsTheyAreDrawn) {
   }
 }
 
-// Turrets on a body slot that holds only a position (type 0, not run).
+// Mounts in slot 1 on a body slot that holds only a position (type 0, not
+// run), so nothing moves the body.
 class Boss4PartTest : public Boss4Test {
  protected:
-  int turret(int side, int mode) {
+  int turret(int side, int mode) { return mount(EnemyType::Boss4Turret, side, mode); }
+  int mount(int type, int side, int mode) {
     g.enemyY[0] = 6.0f;
     g.enemyZ[0] = -0.5f;
     g.enemyRotZ[0] = 180.0f;
-    const int s = spawnEnemy(EnemyType::Boss4Turret, 0.0f, 0.0f, 0.0f);
+    const int s = spawnEnemyAt(1, type, 0.0f, 0.0f, 0.0f);
     g.enemyParamI0[s] = side;
     frames(1);  // first frame: angles and attack mode 0
     g.enemyRotZ[s] = 180.0f;
@@ -289,18 +291,38 @@ TEST_F(Boss4PartTest, SwingPatternFiresParallelNeedlesAtZeroSwing) {
 }
 
 TEST_F(Boss4PartTest, ShotsPassThroughTheMounts) {
-  const int s = turret(0, 0);
-  g.shotKind[0] = 1;
-  g.shotAge[0] = 1;
-  g.shotX[0] = g.enemyX[s];
-  g.shotY[0] = g.enemyY[s];
-  g.shotDamage[0] = 100;
-  g.shotHalfWidth[0] = 0.5f;
-  g.shotHitClass[0] = 1;
-  frames(1);
-  EXPECT_EQ(g.enemyHittable[s], 0);
-  EXPECT_EQ(g.shotKind[0], 1);
-  EXPECT_EQ(g.enemyHitFlash[s], 0);
+  for (int type : {EnemyType::Boss4SideGun, EnemyType::Boss4Turret}) {
+    SCOPED_TRACE(type);
+    SetUp();
+    const int s = mount(type, 0, 0);
+    g.enemyHp[s] = 500;
+    // The shot-test step clears a slot's hit marks before its tests, so marks
+    // still set after the frame show the mount ran none.
+    g.enemyHitMarkA[s] = 1;
+    g.enemyHitMarkB[s] = 1;
+    g.shotKind[0] = 1;
+    g.shotAge[0] = 1;
+    g.shotX[0] = g.enemyX[s];
+    g.shotY[0] = g.enemyY[s];
+    g.shotDamage[0] = 100;
+    g.shotHalfWidth[0] = 0.5f;
+    g.shotHalfHeight[0] = 0.5f;
+    g.shotHitClass[0] = 1;
+    frames(1);
+    EXPECT_EQ(g.enemyHittable[s], 0);
+    EXPECT_EQ(g.enemyHitMarkA[s], 1);
+    EXPECT_EQ(g.enemyHitMarkB[s], 1);
+    // Even with its flag forced on, a mount has no hit test of its own.
+    g.enemyHittable[s] = 1;
+    frames(1);
+    EXPECT_EQ(g.shotKind[0], 1);
+    EXPECT_EQ(g.shotX[0], g.enemyX[s]);
+    EXPECT_EQ(g.enemyHp[s], 500);
+    EXPECT_EQ(g.enemyHitFlash[s], 0);
+    EXPECT_EQ(g.sndShotHit, 0);
+    EXPECT_EQ(g.enemyHitMarkA[s], 1);
+    EXPECT_EQ(g.enemyHitMarkB[s], 1);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 #include "core/game_state.h"
@@ -69,10 +71,19 @@ TEST(TurnTowardHeading, TurnRulesAndWraps) {
 }
 
 TEST(TurnTowardHeading, HugeHeadingDoesNotCrash) {
-  // Beyond the int range the conversion yields INT32_MIN; the result is junk
-  // but defined.
-  const float r = turnTowardHeading(10.0f, 3.0e9f, 5.0f);
-  (void)r;
+  // Beyond the int range the conversion yields INT32_MIN, so the wrap of a
+  // huge heading lands on some arbitrary heading; the turn from it must still
+  // be a heading, 0 to 360.
+  const float huge[] = {3.0e9f, -3.0e9f, 1.0e20f, -1.0e20f, FLT_MAX, -FLT_MAX, INFINITY, -INFINITY};
+  const float targets[] = {10.0f, 200.0f, 359.0f};
+  for (float heading : huge) {
+    for (float target : targets) {
+      SCOPED_TRACE(testing::Message() << "heading " << heading << " target " << target);
+      const float r = turnTowardHeading(target, heading, 5.0f);
+      EXPECT_GE(r, 0.0f);
+      EXPECT_LE(r, 360.0f);
+    }
+  }
   EXPECT_EQ(INT32_MIN, ftol(3.0e9f));
   EXPECT_EQ(INT32_MIN, ftol(-3.0e9f));
   EXPECT_EQ(-2, ftol(-2.7f));

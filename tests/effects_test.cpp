@@ -348,28 +348,33 @@ TEST_F(EffectsTest, SkyBoxDrawsSixFansInFaceOrderAndTurnsOneDegreePerFrame) {
     }
   }
   ASSERT_EQ(fans.size(), 6u);
-  // Each face by the axis all its corners share: y+, y-, x-, x+, z+, z-.
-  struct Face {
-    int axis;
-    float side;
+  // Every corner of every face in drawing order: y+, y-, x-, x+, z+, z-. The
+  // picture repeats five times along each edge.
+  struct Corner {
+    float x, y, z, u, v;
   };
-  const Face order[6] = {{1, 1}, {1, -1}, {0, -1}, {0, 1}, {2, 1}, {2, -1}};
+  const Corner faces[6][4] = {
+      {{-1, 1, 1, 0, 5}, {1, 1, 1, 5, 5}, {1, 1, -1, 5, 0}, {-1, 1, -1, 0, 0}},
+      {{-1, -1, 1, 0, 5}, {1, -1, 1, 5, 5}, {1, -1, -1, 5, 0}, {-1, -1, -1, 0, 0}},
+      {{-1, -1, 1, 0, 5}, {-1, -1, -1, 0, 0}, {-1, 1, -1, 5, 0}, {-1, 1, 1, 5, 5}},
+      {{1, -1, 1, 0, 5}, {1, -1, -1, 0, 0}, {1, 1, -1, 5, 0}, {1, 1, 1, 5, 5}},
+      {{-1, -1, 1, 0, 0}, {1, -1, 1, 5, 0}, {1, 1, 1, 5, 5}, {-1, 1, 1, 0, 5}},
+      {{-1, -1, -1, 0, 0}, {1, -1, -1, 5, 0}, {1, 1, -1, 5, 5}, {-1, 1, -1, 0, 5}},
+  };
   for (int f = 0; f < 6; ++f) {
     ASSERT_EQ(fans[f]->vertexBytes.size(), 4 * sizeof(QuadVertex));
     const QuadVertex* v = reinterpret_cast<const QuadVertex*>(fans[f]->vertexBytes.data());
     for (int k = 0; k < 4; ++k) {
-      const float at[3] = {v[k].x, v[k].y, v[k].z};
-      EXPECT_EQ(at[order[f].axis], order[f].side) << "face " << f << " corner " << k;
+      SCOPED_TRACE(testing::Message() << "face " << f << " corner " << k);
+      const Corner& e = faces[f][k];
+      EXPECT_EQ(v[k].x, e.x);
+      EXPECT_EQ(v[k].y, e.y);
+      EXPECT_EQ(v[k].z, e.z);
+      EXPECT_EQ(v[k].u, e.u);
+      EXPECT_EQ(v[k].v, e.v);
       EXPECT_EQ(v[k].colour, 0xFFFFFFFFu);
-      EXPECT_TRUE(v[k].u == 0.0f || v[k].u == 5.0f);
     }
   }
-  // The first face's corners and texture coordinates as laid out.
-  const QuadVertex* top = reinterpret_cast<const QuadVertex*>(fans[0]->vertexBytes.data());
-  EXPECT_EQ(top[1].x, 1.0f);
-  EXPECT_EQ(top[1].z, 1.0f);
-  EXPECT_EQ(top[1].v, 5.0f);
-  EXPECT_EQ(top[3].v, 0.0f);
 
   // Scaling(100) x RotationX(-360 degrees): back to the unturned box.
   const Matrix& world = rec->transform(D3DTS_WORLD);

@@ -1,8 +1,11 @@
 // Shots against enemies, bullets against the ship, and what a hit does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "combat/combat.h"
 #include "combat/enemy_bullets.h"
@@ -135,11 +138,57 @@ TEST_F(HitTest, ShotTestPreconditions) {
     hitTestShotVsEnemyAt(9, 4, 0.0f, 0.0f, 1.0f, 0.5f);
     EXPECT_EQ(g.enemyHp[4], 100) << c.what;
   }
-  // A slot index outside either table is ignored.
-  SetUp();
-  hitTestShotVsEnemy(-1, 4, 1.0f, 0.5f);
-  hitTestShotVsEnemy(512, 40, 1.0f, 0.5f);
-  hitTestShotVsEnemyAt(0, -3, 0.0f, 0.0f, 1.0f, 0.5f);
+}
+
+// Every scalar and every table of the state block: the plain values ahead of
+// its models.
+std::vector<unsigned char> plainState() {
+  const auto* first = reinterpret_cast<const unsigned char*>(&g);
+  const auto* end = reinterpret_cast<const unsigned char*>(&g.meshShip1);
+  return std::vector<unsigned char>(first, end);
+}
+
+// The offset of the first byte that differs from `before`; -1 when none does.
+long firstChange(const std::vector<unsigned char>& before) {
+  const std::vector<unsigned char> now = plainState();
+  const auto at = std::mismatch(before.begin(), before.end(), now.begin());
+  return at.first == before.end() ? -1 : static_cast<long>(at.first - before.begin());
+}
+
+TEST_F(HitTest, SlotIndexOutsideEitherTableChangesNothing) {
+  // A busy frame: every shot lies on every enemy and every enemy is still
+  // flashing from an earlier hit, so a test that read or wrote past a table's
+  // end would find something to hit.
+  for (int e = 0; e < kEnemySlots; ++e) {
+    placeEnemy(e, 0.5f, 0.5f);
+    g.enemyHitFlash[e] = 100;
+    g.enemyHitFlashCounter[e] = 3;
+  }
+  for (int s = 0; s < kShotSlots; ++s) placeShot(s, 1, 0.5f, 0.5f);
+  g.killMultiplier = 1;
+  const std::vector<unsigned char> before = plainState();
+  struct Case {
+    int shot, enemy;
+  };
+  const Case cases[] = {{-1, 4},          {kShotSlots, 4}, {INT_MIN, 4}, {9, -1},
+                        {9, kEnemySlots}, {9, INT_MAX},    {-1, -1},     {kShotSlots, kEnemySlots}};
+  for (const Case& c : cases) {
+    for (Test_ test : {Test_::Box, Test_::Circle, Test_::At}) {
+      SCOPED_TRACE(testing::Message() << "shot " << c.shot << " enemy " << c.enemy << " test "
+                                      << static_cast<int>(test));
+      switch (test) {
+        case Test_::Box: hitTestShotVsEnemyBox(c.shot, c.enemy, 1.8f, 2.5f, 0.2f, 0.5f); break;
+        case Test_::Circle: hitTestShotVsEnemy(c.shot, c.enemy, 1.0f, 0.5f); break;
+        case Test_::At: hitTestShotVsEnemyAt(c.shot, c.enemy, 0.5f, 0.5f, 1.0f, 0.5f); break;
+      }
+      EXPECT_EQ(firstChange(before), -1) << "the first changed byte of the state block";
+    }
+  }
+  // The same busy frame with valid slots does hit: the cases above had
+  // something to hit.
+  hitTestShotVsEnemy(9, 4, 1.0f, 0.5f);
+  EXPECT_EQ(g.enemyHp[4], 93);
+  EXPECT_EQ(g.shotKind[9], 0);
 }
 
 TEST_F(HitTest, GroupMarksLetEachGroupHitOncePerFrame) {

@@ -375,13 +375,6 @@ TEST_F(PlayerControl, GaugeIdlesOutsidePlayAndDuringAPowerShot) {
   EXPECT_EQ(1000, g.chargeGauge);
 }
 
-bool effectSpawnerReady() {
-  const int slot = spawnEffect(EffectKind::GaugeRing1, 0.0f, 0.0f, 0.0f, 0.0f);
-  const bool ready = slot == 0 && g.effectKind[0] == EffectKind::GaugeRing1;
-  g.effectKind[0] = 0;
-  return ready;
-}
-
 TEST_F(PlayerControl, GaugeLevelsAnnouncedOnce) {
   struct Case {
     int gauge, latch;
@@ -404,7 +397,6 @@ TEST_F(PlayerControl, GaugeLevelsAnnouncedOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gauge);
     SetUp();
-    const bool effects = effectSpawnerReady();
     g.playerX = 1.5f;
     g.playerY = -2.0f;
     g.chargeGauge = c.gauge;
@@ -413,24 +405,16 @@ TEST_F(PlayerControl, GaugeLevelsAnnouncedOnce) {
     EXPECT_EQ(c.gaugeAfter, g.chargeGauge);
     EXPECT_EQ(c.latchAfter, g.chargeLevelLatch);
     EXPECT_EQ(c.ring != 0 ? 1 : 0, g.sndGaugeLevel);
-    if (effects) {
-      EXPECT_EQ(c.ring, g.effectKind[0]);
-      if (c.ring != 0) {
-        EXPECT_EQ(1.5f, g.effectX[0]);
-        EXPECT_EQ(-2.0f, g.effectY[0]);
-      }
+    EXPECT_EQ(c.ring, g.effectKind[0]);
+    EXPECT_EQ(0, g.effectKind[1]) << "one ring per announcement";
+    if (c.ring != 0) {
+      EXPECT_EQ(1.5f, g.effectX[0]);
+      EXPECT_EQ(-2.0f, g.effectY[0]);
     }
   }
 }
 
 // ---- Held-shot patterns ------------------------------------------------------------------
-
-bool shotSpawnersReady() {
-  const int slot = spawnPlayerShot(0.0f, 0.0f, 0.0f, 0.0f, 0.9f, 1);
-  const bool ready = slot == 0 && g.shotKind[0] == 1;
-  g.shotKind[0] = 0;
-  return ready;
-}
 
 std::vector<int> spawnedKinds() {
   std::vector<int> kinds;
@@ -438,13 +422,9 @@ std::vector<int> spawnedKinds() {
   return kinds;
 }
 
-class HeldShots : public PlayerControl {
- protected:
-  void SetUp() override {
-    PlayerControl::SetUp();
-    if (!shotSpawnersReady()) GTEST_SKIP() << "player-shot spawners not built yet";
-  }
-};
+// The spawners fill the first free slots of the cleared shot table, so each
+// volley reads back from slot 0 on.
+class HeldShots : public PlayerControl {};
 
 TEST_F(HeldShots, VolleyKindsByShipPowerAndFrame) {
   struct Case {
