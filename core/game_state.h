@@ -129,14 +129,22 @@ constexpr int PowerShotRing1 = 10006;
 }  // namespace EffectKind
 
 // ---- Records -------------------------------------------------------------------------
+// Fields as M(type, name) and arrays as A(type, name, count). One line per
+// field: the field registry (core/fields.h) is built from these same lists.
+#define VQR_DECLARE_MEMBER(type, name) type name;
+#define VQR_DECLARE_ARRAY(type, name, count) type name[count];
+
 // Save-file layout: 13 little-endian int32 words.
+#define VQR_RANKING_ROW_FIELDS(M, A)                                             \
+  A(int32_t, name, 5)      /* LetterCodes */                                   \
+  M(int32_t, value)        /* score, or hits taken */                          \
+  M(int32_t, ship)                                                             \
+  M(int32_t, stageReached) /* game mode the game ended in, 100 = all cleared */ \
+  M(int32_t, difficulty)                                                       \
+  A(int32_t, reserved, 4)
+
 struct RankingRow {
-  int32_t name[5];  // LetterCodes
-  int32_t value;    // score, or hits taken
-  int32_t ship;
-  int32_t stageReached;  // game mode the game ended in, 100 = all cleared
-  int32_t difficulty;
-  int32_t reserved[4];
+  VQR_RANKING_ROW_FIELDS(VQR_DECLARE_MEMBER, VQR_DECLARE_ARRAY)
 };
 static_assert(sizeof(RankingRow) == 52, "ranking row is 52 bytes on disk");
 
@@ -153,9 +161,12 @@ union LinkParam {
 };
 static_assert(sizeof(LinkParam) == 4, "link parameters are 4 bytes");
 
+#define VQR_LINK_RECORD_FIELDS(M, A)                                 \
+  M(int32_t, state) /* 0 free, 1 in use, 2 in use by a bomb laser */ \
+  A(LinkParam, params, 10)
+
 struct BulletLinkRecord {
-  int32_t state;  // 0 free, 1 in use, 2 in use by a bomb laser
-  LinkParam params[10];
+  VQR_LINK_RECORD_FIELDS(VQR_DECLARE_MEMBER, VQR_DECLARE_ARRAY)
 };
 
 // ---- Scalars ---------------------------------------------------------------------------
@@ -308,111 +319,143 @@ struct BulletLinkRecord {
   X(int, performance, 0)                     \
   X(int, loader, 0)
 
+// ---- Tables ----------------------------------------------------------------------------
+// A(type, name, count): one array per line, in the block's order. The field
+// registry (core/fields.h) is built from these same lists through VQR_TABLES.
+
+// EnemyTable: 40 slots; slot 0 holds every boss body.
+#define VQR_ENEMY_TABLE(A)                  \
+  A(int, enemyType, kEnemySlots)            \
+  A(int, enemyTimer, kEnemySlots)           \
+  A(int, enemyPhase, kEnemySlots)           \
+  A(float, enemyX, kEnemySlots)             \
+  A(float, enemyY, kEnemySlots)             \
+  A(float, enemyZ, kEnemySlots)             \
+  A(float, enemyRotX, kEnemySlots)          \
+  A(float, enemyRotY, kEnemySlots)          \
+  A(float, enemyRotZ, kEnemySlots)          \
+  A(int, enemyHp, kEnemySlots)              \
+  A(int, enemyMoveMode, kEnemySlots)        \
+  A(int, enemyMoveCounter, kEnemySlots)     \
+  A(int, enemyAttackMode, kEnemySlots)      \
+  A(int, enemyAttackCounter, kEnemySlots)   \
+  A(int, enemyHittable, kEnemySlots)        \
+  A(int, enemyHitFlash, kEnemySlots)        \
+  A(int, enemyHitFlashCounter, kEnemySlots) \
+  A(uint8_t, enemyBombImmune, kEnemySlots)  \
+  A(uint8_t, enemyHitMarkA, kEnemySlots)    \
+  A(uint8_t, enemyHitMarkB, kEnemySlots)    \
+  A(float, enemyParamF0, kEnemySlots)       \
+  A(float, enemyParamF1, kEnemySlots)       \
+  A(float, enemyParamF2, kEnemySlots)       \
+  A(float, enemyParamF3, kEnemySlots)       \
+  A(float, enemyParamF4, kEnemySlots)       \
+  A(float, enemyParamF5, kEnemySlots)       \
+  A(float, enemyParamF6, kEnemySlots)       \
+  A(float, enemyParamF7, kEnemySlots)       \
+  A(float, enemyParamF8, kEnemySlots)       \
+  A(float, enemyParamF9, kEnemySlots)       \
+  A(int, enemyParamI0, kEnemySlots)         \
+  A(int, enemyParamI1, kEnemySlots)         \
+  A(int, enemyParamI2, kEnemySlots)         \
+  A(int, enemyParamI3, kEnemySlots)         \
+  A(int, enemyParamI4, kEnemySlots)         \
+  A(int, enemyParamI5, kEnemySlots)         \
+  A(int, enemyParamI6, kEnemySlots)         \
+  A(int, enemyParamI7, kEnemySlots)         \
+  A(int, enemyParamI8, kEnemySlots)         \
+  A(int, enemyParamI9, kEnemySlots)
+
+// PlayerShotTable: 512 slots.
+#define VQR_SHOT_TABLE(A)              \
+  A(int, shotKind, kShotSlots)         \
+  A(int, shotAge, kShotSlots)          \
+  A(float, shotX, kShotSlots)          \
+  A(float, shotY, kShotSlots)          \
+  A(float, shotZ, kShotSlots)          \
+  A(float, shotHeading, kShotSlots)    \
+  A(float, shotSpeed, kShotSlots)      \
+  A(int, shotHomingState, kShotSlots)  \
+  A(int, shotTarget, kShotSlots)       \
+  A(int, shotLiveFlag, kShotSlots)     \
+  A(int, shotHitClass, kShotSlots)     \
+  A(int, shotDamage, kShotSlots)       \
+  A(float, shotHalfWidth, kShotSlots)  \
+  A(float, shotHalfHeight, kShotSlots) \
+  A(float, shotTrailWidth, kShotSlots)
+
+// EnemyBulletTable: 3 banks of 512, one array each, index bank * 512 + slot.
+#define VQR_BULLET_TABLE(A)             \
+  A(int, bulletKind, kBulletSlots)      \
+  A(int, bulletAge, kBulletSlots)       \
+  A(float, bulletX, kBulletSlots)       \
+  A(float, bulletY, kBulletSlots)       \
+  A(float, bulletZ, kBulletSlots)       \
+  A(float, bulletHeading, kBulletSlots) \
+  A(float, bulletSpeed, kBulletSlots)   \
+  A(float, bulletVelX, kBulletSlots)    \
+  A(float, bulletVelY, kBulletSlots)    \
+  A(int, bulletLink, kBulletSlots)      \
+  A(int, bulletLiveFlag, kBulletSlots)
+
+// BulletLinkTable: 512 records.
+#define VQR_LINK_TABLE(A)                        \
+  A(BulletLinkRecord, bulletLinks, kLinkRecords)
+
+// EffectTable: 60 slots.
+#define VQR_EFFECT_TABLE(A)                \
+  A(int, effectKind, kEffectSlots)         \
+  A(int, effectAge, kEffectSlots)          \
+  A(float, effectX, kEffectSlots)          \
+  A(float, effectY, kEffectSlots)          \
+  A(float, effectZ, kEffectSlots)          \
+  A(float, effectScale, kEffectSlots)      \
+  A(int, effectFrame, kEffectSlots)        \
+  A(float, effectSpin, kEffectSlots)       \
+  A(float, effectTargetX, kEffectSlots)    \
+  A(float, effectTargetY, kEffectSlots)    \
+  A(float, effectTargetZ, kEffectSlots)    \
+  A(float, effectStartScale, kEffectSlots) \
+  A(float, effectLifetime, kEffectSlots)   \
+  A(float, effectHeading, kEffectSlots)    \
+  A(float, effectDistance, kEffectSlots)   \
+  A(float, effectZSpan, kEffectSlots)
+
+// The two rankings, 20 rows each.
+#define VQR_RANKING_TABLES(A)                 \
+  A(RankingRow, scoreRanking, kRankingRows)   \
+  A(RankingRow, hitRanking, kRankingRows)
+
+// The keyboard as read this frame, one byte per key code.
+#define VQR_KEYBOARD_TABLE(A) A(uint8_t, keyboardState, 256)
+
+#define VQR_TABLES(A)   \
+  VQR_ENEMY_TABLE(A)    \
+  VQR_SHOT_TABLE(A)     \
+  VQR_BULLET_TABLE(A)   \
+  VQR_LINK_TABLE(A)     \
+  VQR_EFFECT_TABLE(A)   \
+  VQR_RANKING_TABLES(A) \
+  VQR_KEYBOARD_TABLE(A)
+
 #define VQR_DECLARE_SCALAR(type, name, init) type name = init;
 
 struct GameState {
   VQR_SCALAR_FIELDS(VQR_DECLARE_SCALAR)
 
-  // ---- EnemyTable (40 slots; slot 0 holds every boss body) ----
-  int enemyType[kEnemySlots];
-  int enemyTimer[kEnemySlots];
-  int enemyPhase[kEnemySlots];
-  float enemyX[kEnemySlots];
-  float enemyY[kEnemySlots];
-  float enemyZ[kEnemySlots];
-  float enemyRotX[kEnemySlots];
-  float enemyRotY[kEnemySlots];
-  float enemyRotZ[kEnemySlots];
-  int enemyHp[kEnemySlots];
-  int enemyMoveMode[kEnemySlots];
-  int enemyMoveCounter[kEnemySlots];
-  int enemyAttackMode[kEnemySlots];
-  int enemyAttackCounter[kEnemySlots];
-  int enemyHittable[kEnemySlots];
-  int enemyHitFlash[kEnemySlots];
-  int enemyHitFlashCounter[kEnemySlots];
-  uint8_t enemyBombImmune[kEnemySlots];
-  uint8_t enemyHitMarkA[kEnemySlots];
-  uint8_t enemyHitMarkB[kEnemySlots];
-  float enemyParamF0[kEnemySlots];
-  float enemyParamF1[kEnemySlots];
-  float enemyParamF2[kEnemySlots];
-  float enemyParamF3[kEnemySlots];
-  float enemyParamF4[kEnemySlots];
-  float enemyParamF5[kEnemySlots];
-  float enemyParamF6[kEnemySlots];
-  float enemyParamF7[kEnemySlots];
-  float enemyParamF8[kEnemySlots];
-  float enemyParamF9[kEnemySlots];
-  int enemyParamI0[kEnemySlots];
-  int enemyParamI1[kEnemySlots];
-  int enemyParamI2[kEnemySlots];
-  int enemyParamI3[kEnemySlots];
-  int enemyParamI4[kEnemySlots];
-  int enemyParamI5[kEnemySlots];
-  int enemyParamI6[kEnemySlots];
-  int enemyParamI7[kEnemySlots];
-  int enemyParamI8[kEnemySlots];
-  int enemyParamI9[kEnemySlots];
-
-  // ---- PlayerShotTable (512 slots) ----
-  int shotKind[kShotSlots];
-  int shotAge[kShotSlots];
-  float shotX[kShotSlots];
-  float shotY[kShotSlots];
-  float shotZ[kShotSlots];
-  float shotHeading[kShotSlots];
-  float shotSpeed[kShotSlots];
-  int shotHomingState[kShotSlots];
-  int shotTarget[kShotSlots];
-  int shotLiveFlag[kShotSlots];
-  int shotHitClass[kShotSlots];
-  int shotDamage[kShotSlots];
-  float shotHalfWidth[kShotSlots];
-  float shotHalfHeight[kShotSlots];
-  float shotTrailWidth[kShotSlots];
-
-  // ---- EnemyBulletTable (3 banks x 512, index bank * 512 + slot) ----
-  int bulletKind[kBulletSlots];
-  int bulletAge[kBulletSlots];
-  float bulletX[kBulletSlots];
-  float bulletY[kBulletSlots];
-  float bulletZ[kBulletSlots];
-  float bulletHeading[kBulletSlots];
-  float bulletSpeed[kBulletSlots];
-  float bulletVelX[kBulletSlots];
-  float bulletVelY[kBulletSlots];
-  int bulletLink[kBulletSlots];
-  int bulletLiveFlag[kBulletSlots];
-
-  // ---- BulletLinkTable ----
-  BulletLinkRecord bulletLinks[kLinkRecords];
-
-  // ---- EffectTable (60 slots) ----
-  int effectKind[kEffectSlots];
-  int effectAge[kEffectSlots];
-  float effectX[kEffectSlots];
-  float effectY[kEffectSlots];
-  float effectZ[kEffectSlots];
-  float effectScale[kEffectSlots];
-  int effectFrame[kEffectSlots];
-  float effectSpin[kEffectSlots];
-  float effectTargetX[kEffectSlots];
-  float effectTargetY[kEffectSlots];
-  float effectTargetZ[kEffectSlots];
-  float effectStartScale[kEffectSlots];
-  float effectLifetime[kEffectSlots];
-  float effectHeading[kEffectSlots];
-  float effectDistance[kEffectSlots];
-  float effectZSpan[kEffectSlots];
+  // ---- Object tables ----
+  VQR_ENEMY_TABLE(VQR_DECLARE_ARRAY)
+  VQR_SHOT_TABLE(VQR_DECLARE_ARRAY)
+  VQR_BULLET_TABLE(VQR_DECLARE_ARRAY)
+  VQR_LINK_TABLE(VQR_DECLARE_ARRAY)
+  VQR_EFFECT_TABLE(VQR_DECLARE_ARRAY)
 
   // ---- Rankings and system record ----
-  RankingRow scoreRanking[kRankingRows];
-  RankingRow hitRanking[kRankingRows];
+  VQR_RANKING_TABLES(VQR_DECLARE_ARRAY)
   SystemRecord systemRecord;
 
   // ---- Input records ----
-  uint8_t keyboardState[256];
+  VQR_KEYBOARD_TABLE(VQR_DECLARE_ARRAY)
   platform::JoystickState joystickState;
 
   // ---- Models (74 loaded at start-up; the others stay empty) ----
@@ -477,6 +520,8 @@ struct GameState {
 };
 
 #undef VQR_DECLARE_SCALAR
+#undef VQR_DECLARE_MEMBER
+#undef VQR_DECLARE_ARRAY
 
 extern GameState g;
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/paths.h"
@@ -150,6 +152,176 @@ TEST(Sim, SetAssignsAStateFieldBeforeTheFirstFrame) {
   const SimRun run = runSim("", 2, "--set playerStock=5");
   ASSERT_EQ(run.frames.size(), 2u);
   EXPECT_EQ(run.frames[0].at("playerStock"), "5");
+}
+
+int exitStatus(const SimRun& run) {
+  return WIFEXITED(run.exitCode) ? WEXITSTATUS(run.exitCode) : -1;
+}
+
+std::string runOutput(const SimRun& run) {
+  std::ifstream in(run.dir + "/out.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The [slot, type] pairs of a trace line's enemies, e.g. "[[0,1,x,y,hp],[3,10,...]]".
+std::map<int, int> enemyTypes(const Frame& frame) {
+  std::map<int, int> types;
+  const std::string& text = frame.at("enemies");
+  for (size_t open = text.find('[', 1); open != std::string::npos; open = text.find('[', open + 1)) {
+    int slot = 0, type = 0;
+    if (std::sscanf(text.c_str() + open, "[%d,%d", &slot, &type) == 2) types[slot] = type;
+  }
+  return types;
+}
+
+TEST(Sim, AtAssignsJustBeforeTheFrameNamed) {
+  const SimRun run = runSim("", 8, "--at 5:modeClock=100 --at 3:playerStock=6");
+  ASSERT_EQ(exitStatus(run), 0);
+  ASSERT_EQ(run.frames.size(), 8u);
+  EXPECT_EQ(run.frames[1].at("playerStock"), "3");
+  EXPECT_EQ(run.frames[2].at("playerStock"), "6");
+  EXPECT_EQ(run.frames[7].at("playerStock"), "6");
+  // The director counts first thing in the frame, so frame 5 already ran on 100.
+  EXPECT_EQ(run.frames[3].at("modeClock"), "4");
+  EXPECT_EQ(run.frames[4].at("modeClock"), "101");
+  EXPECT_EQ(run.frames[5].at("modeClock"), "102");
+}
+
+TEST(Sim, RepeatedAtAppliesInCommandLineOrderAfterEverySet) {
+  const SimRun run = runSim("", 5,
+                            "--at 4:bombStock=6 --at 2:bombStock=5 --at 4:bombStock=3 "
+                            "--at 1:playerStock=1 --set playerStock=4 --set difficulty=1");
+  ASSERT_EQ(exitStatus(run), 0);
+  ASSERT_EQ(run.frames.size(), 5u);
+  const char* bombStock[] = {"2", "5", "5", "3", "3"};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(run.frames[i].at("bombStock"), bombStock[i]) << "frame " << i + 1;
+  EXPECT_EQ(run.frames[0].at("playerStock"), "1");
+  EXPECT_EQ(run.frames[0].at("difficulty"), "1");
+}
+
+TEST(Sim, TableEntriesForSetFieldsAndAt) {
+  // The title screen leaves the tables alone, so each value stands as set.
+  const SimRun run = runSim(
+      "", 4,
+      "--set enemyHp.39=-7 --set bulletX.1535=2.5 --set enemyBombImmune.3=200 "
+      "--set bulletLinks.511.params.9=0.25 --at 3:shotKind.500=3 --at 3:effectScale.59=1.5 "
+      "--at 3:bulletKind.1030=4 --at 3:scoreRanking.19.name.4=7 "
+      "--fields enemyHp.39,bulletX.1535,enemyBombImmune.3,bulletLinks.511.params.9,shotKind.500,"
+      "effectScale.59,bulletKind.1030,scoreRanking.19.name.4");
+  ASSERT_EQ(exitStatus(run), 0);
+  ASSERT_EQ(run.frames.size(), 4u);
+  const Frame& first = run.frames[0];
+  EXPECT_EQ(first.at("enemyHp.39"), "-7");
+  EXPECT_EQ(first.at("bulletX.1535"), "2.5");
+  EXPECT_EQ(first.at("enemyBombImmune.3"), "200");
+  EXPECT_EQ(first.at("bulletLinks.511.params.9"), "0.25");
+  struct Case {
+    const char* field;
+    const char* after;
+  } cases[] = {
+      {"shotKind.500", "3"},
+      {"effectScale.59", "1.5"},
+      {"bulletKind.1030", "4"},
+      {"scoreRanking.19.name.4", "7"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NE(run.frames[1].at(c.field), c.after) << c.field;
+    EXPECT_EQ(run.frames[2].at(c.field), c.after) << c.field;
+  }
+  // The ranking entry is the real row: the save file written at the end holds it.
+  const std::vector<uint8_t> score = testsupport::readBytes(run.dir + "/Save/SCORE.sav");
+  ASSERT_EQ(score.size(), 1040u);
+  EXPECT_EQ(score[19 * 52 + 4 * 4], 7);
+}
+
+TEST(Sim, AtKillsAnEnemyOnTheFrameNamed) {
+  const std::string keys = "2 Z\n12 Z\n";
+  const std::string fields = "--fields gameMode,killCount,score";
+  const SimRun plain = runSim(keys, 700, fields);
+  ASSERT_EQ(plain.frames.size(), 700u);
+  // A fighter (type 1) that lives through three frames in one slot.
+  size_t at = 0;
+  int slot = -1;
+  for (size_t i = 1; i + 1 < plain.frames.size() && slot < 0; ++i) {
+    for (const auto& [s, type] : enemyTypes(plain.frames[i])) {
+      if (type == 1 && enemyTypes(plain.frames[i - 1]).count(s) &&
+          enemyTypes(plain.frames[i - 1]).at(s) == 1 && enemyTypes(plain.frames[i + 1]).count(s)) {
+        at = i;
+        slot = s;
+        break;
+      }
+    }
+  }
+  ASSERT_GE(slot, 0) << "no fighter in the first 700 frames";
+  const std::string frame = std::to_string(at + 1);
+  const SimRun killed =
+      runSim(keys, static_cast<int>(at + 2), fields + " --at " + frame + ":enemyHp." + std::to_string(slot) + "=0");
+  ASSERT_EQ(killed.frames.size(), at + 2);
+  for (size_t i = 0; i < at; ++i) ASSERT_EQ(plain.frames[i], killed.frames[i]) << "frame " << i + 1;
+  SCOPED_TRACE("kill at frame " + frame + " in slot " + std::to_string(slot));
+  EXPECT_EQ(std::stoi(killed.frames[at].at("killCount")), std::stoi(plain.frames[at].at("killCount")) + 1);
+  EXPECT_GT(std::stoi(killed.frames[at].at("score")), std::stoi(plain.frames[at].at("score")));
+  EXPECT_EQ(enemyTypes(killed.frames[at]).count(slot), 0u);
+}
+
+TEST(Sim, AtDuringThePauseIsMadeBeforeItsPoll) {
+  // Frame 100 pauses; frames 101 to 110 are polls of its pause loop, and
+  // 110 resumes it. Its trace line comes after them.
+  const SimRun run = runSim("2 Z\n12 Z\n100 ENTER\n110 ENTER\n", 112,
+                            "--at 105:playerStock=6 --fields playerStock,paused");
+  ASSERT_EQ(exitStatus(run), 0);
+  ASSERT_EQ(run.frames.size(), 102u);
+  EXPECT_EQ(run.frames[98].at("frame"), "99");
+  EXPECT_EQ(run.frames[98].at("playerStock"), "3");
+  EXPECT_EQ(run.frames[99].at("frame"), "100");
+  EXPECT_EQ(run.frames[99].at("playerStock"), "6");
+  EXPECT_EQ(run.frames[100].at("frame"), "111");
+}
+
+TEST(Sim, RefusesBadNamesIndicesValuesAndFramesBeforeTheRun) {
+  struct Case {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"--set noSuchField=1", "--set noSuchField=1: unknown field noSuchField"},
+      {"--at 2:noSuch.3=1", "--at 2:noSuch.3=1: unknown field noSuch.3"},
+      {"--fields score,enemyHq.0", "--fields: unknown field enemyHq.0"},
+      {"--set enemyHp=1", "--set enemyHp=1: enemyHp is a table: write enemyHp.INDEX (INDEX 0 to 39)"},
+      {"--set score.2=1", "--set score.2=1: score is not a table, so score.2 takes no index"},
+      {"--at 2:enemyHp.40=0", "--at 2:enemyHp.40=0: index 40 out of range in enemyHp.40 (0 to 39)"},
+      {"--set bulletKind.1536=1",
+       "--set bulletKind.1536=1: index 1536 out of range in bulletKind.1536 (0 to 1535)"},
+      {"--fields bulletLinks.5.params.10",
+       "--fields: index 10 out of range in bulletLinks.5.params.10 (0 to 9)"},
+      {"--at 2:enemyHp.-1=0", "--at 2:enemyHp.-1=0: index -1 out of range in enemyHp.-1 (0 to 39)"},
+      {"--set enemyType.x=1", "--set enemyType.x=1: bad index 'x' in enemyType.x"},
+      {"--fields bulletLinks.5.speed",
+       "--fields: unknown member 'speed' in bulletLinks.5.speed: write bulletLinks.INDEX.MEMBER "
+       "(INDEX 0 to 511; MEMBER state, params.0 to params.9)"},
+      {"--at 2:enemyHp.0=abc", "--at 2:enemyHp.0=abc: bad value for enemyHp.0: abc"},
+      {"--set enemyBombImmune.0=256",
+       "--set enemyBombImmune.0=256: bad value for enemyBombImmune.0: 256"},
+      {"--set bulletX.0=1e40", "--set bulletX.0=1e40: bad value for bulletX.0: 1e40"},
+      {"--at 0:score=1", "--at 0:score=1: bad frame '0' (frames count from 1)"},
+      {"--at -2:score=1", "--at -2:score=1: bad frame '-2' (frames count from 1)"},
+      {"--at x:score=1", "--at x:score=1: bad frame 'x' (frames count from 1)"},
+      {"--at 4:score=1", "--at 4:score=1: frame 4 lies past the last frame (--frames 3)"},
+      {"--at score=1", "--at score=1: needs FRAME:NAME=VALUE"},
+      {"--at 2:score", "--at 2:score: needs NAME=VALUE"},
+      {"--set score", "--set score: needs NAME=VALUE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const SimRun run = runSim("", 3, c.args);
+    EXPECT_EQ(exitStatus(run), 2);
+    const std::string output = runOutput(run);
+    EXPECT_EQ(output.substr(0, output.find('\n')), std::string("vqr-sim: ") + c.message);
+    // Nothing ran: no trace and no save files.
+    EXPECT_FALSE(fs::exists(run.dir + "/trace.jsonl"));
+    EXPECT_TRUE(fs::is_empty(run.dir + "/Save"));
+  }
 }
 
 }  // namespace

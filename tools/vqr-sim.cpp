@@ -3,13 +3,18 @@
 // object per frame; screenshots come from the OpenGL device.
 //
 //   vqr-sim [--data DIR] [--seed N] [--frames N] [--keys FILE] [--set NAME=VALUE]...
-//           [--trace FILE] [--fields A,B,...] [--shot FRAME:FILE.png]...
+//           [--at FRAME:NAME=VALUE]... [--trace FILE] [--fields A,B,...]
+//           [--shot FRAME:FILE.png]...
 //
-// While the game is paused, each poll of the pause loop takes the next frame
-// of the key script (and writes no trace line). When the frames run out the
-// game is closed as a window close closes it: the save files are written.
+// Script frame F begins with its keys and its --at assignments; then main
+// loop passes run until the game has run one frame, and its trace line is
+// written. While the game is paused, each poll of the pause loop takes the
+// next script frame instead (keys and assignments, no trace line). When the
+// frames run out the game is closed as a window close closes it: the save
+// files are written.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -34,24 +39,34 @@ struct KeyRange {
   std::vector<std::string> keys;
 };
 
+// NAME=VALUE, looked up and checked before the run.
+struct Assignment {
+  FieldInfo field;
+  std::string text;
+};
+
 struct Options {
   std::string data = ".";
   uint32_t seed = 1;
   long frames = 600;
   std::string keysFile;
-  std::vector<std::pair<std::string, std::string>> sets;
+  std::vector<Assignment> sets;
+  std::map<long, std::vector<Assignment>> ats;  // in command-line order within a frame
+  std::map<long, std::string> atSpecs;          // the first --at of each frame, for messages
   std::string traceFile;
-  std::vector<std::string> fields = {"gameMode", "modeClock", "playerState", "playerX", "playerY",
-                                     "lives", "bombs", "score", "hitCount", "shotPower",
-                                     "chargeGauge", "killCount", "waveIndex", "waveClock",
-                                     "targetFps", "liveBulletCount", "liveShotCount", "bossPresent"};
+  std::vector<std::string> fieldNames = {"gameMode", "modeClock", "playerState", "playerX",
+                                         "playerY", "lives", "bombs", "score", "hitCount",
+                                         "shotPower", "chargeGauge", "killCount", "waveIndex",
+                                         "waveClock", "targetFps", "liveBulletCount",
+                                         "liveShotCount", "bossPresent"};
   std::map<long, std::string> shots;
 };
 
 [[noreturn]] void usage(const std::string& why) {
   std::fprintf(stderr,
                "vqr-sim: %s\nusage: vqr-sim [--data DIR] [--seed N] [--frames N] [--keys FILE] "
-               "[--set NAME=VALUE]... [--trace FILE] [--fields A,B,...] [--shot FRAME:FILE.png]...\n",
+               "[--set NAME=VALUE]... [--at FRAME:NAME=VALUE]... [--trace FILE] [--fields A,B,...] "
+               "[--shot FRAME:FILE.png]...\n",
                why.c_str());
   std::exit(2);
 }
@@ -118,6 +133,34 @@ std::vector<KeyRange> readKeyScript(const std::string& path) {
   return ranges;
 }
 
+FieldInfo fieldNamed(const std::string& name, const std::string& context) {
+  FieldInfo field;
+  std::string why;
+  if (!lookupField(name, &field, &why)) usage(context + why);
+  return field;
+}
+
+// "NAME=VALUE" of --set or --at; `context` starts the messages.
+Assignment parseAssignment(const std::string& text, const std::string& context) {
+  const size_t eq = text.find('=');
+  if (eq == std::string::npos) usage(context + "needs NAME=VALUE");
+  Assignment a{fieldNamed(text.substr(0, eq), context), text.substr(eq + 1)};
+  if (!fieldAccepts(a.field, a.text)) usage(context + "bad value for " + a.field.name + ": " + a.text);
+  return a;
+}
+
+// Frames count from 1, as in the key script.
+long parseAtFrame(const std::string& text, const std::string& context) {
+  bool digits = !text.empty();
+  for (char c : text) digits = digits && c >= '0' && c <= '9';
+  errno = 0;
+  const long frame = digits ? std::strtol(text.c_str(), nullptr, 10) : 0;
+  if (!digits || errno == ERANGE || frame < 1) {
+    usage(context + "bad frame '" + text + "' (frames count from 1)");
+  }
+  return frame;
+}
+
 Options parseArgs(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
@@ -136,13 +179,19 @@ Options parseArgs(int argc, char** argv) {
       o.keysFile = value();
     } else if (arg == "--set") {
       const std::string v = value();
-      const size_t eq = v.find('=');
-      if (eq == std::string::npos) usage("--set needs NAME=VALUE");
-      o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+      o.sets.push_back(parseAssignment(v, "--set " + v + ": "));
+    } else if (arg == "--at") {
+      const std::string v = value();
+      const std::string context = "--at " + v + ": ";
+      const size_t colon = v.find(':');
+      if (colon == std::string::npos) usage(context + "needs FRAME:NAME=VALUE");
+      const long frame = parseAtFrame(v.substr(0, colon), context);
+      o.ats[frame].push_back(parseAssignment(v.substr(colon + 1), context));
+      o.atSpecs.emplace(frame, v);
     } else if (arg == "--trace") {
       o.traceFile = value();
     } else if (arg == "--fields") {
-      o.fields = split(value(), ',');
+      o.fieldNames = split(value(), ',');
     } else if (arg == "--shot") {
       const std::string v = value();
       const size_t colon = v.find(':');
@@ -150,6 +199,12 @@ Options parseArgs(int argc, char** argv) {
       o.shots[parseLong(v.substr(0, colon), "shot frame")] = v.substr(colon + 1);
     } else {
       usage("unknown argument " + arg);
+    }
+  }
+  for (const auto& [frame, spec] : o.atSpecs) {
+    if (frame > o.frames) {
+      usage("--at " + spec + ": frame " + std::to_string(frame) + " lies past the last frame (--frames " +
+            std::to_string(o.frames) + ")");
     }
   }
   return o;
@@ -166,6 +221,12 @@ std::string absolutePath(const std::string& path) {
 Options options;
 std::vector<KeyRange> script;
 long scriptFrame = 0;  // the script frame whose keys are applied
+
+void applyAssignments(long frame) {
+  auto at = options.ats.find(frame);
+  if (at == options.ats.end()) return;
+  for (const Assignment& a : at->second) setFieldFromString(a.field, a.text);
+}
 
 void applyKeys(long frame) {
   platform::headless::clearKeys();
@@ -201,6 +262,7 @@ void onPausePoll() {
     return;
   }
   applyKeys(scriptFrame);
+  applyAssignments(scriptFrame);
 }
 
 std::string soundName(const std::string& path) {
@@ -208,10 +270,10 @@ std::string soundName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void writeTraceLine(std::FILE* out, long frame, const std::vector<const FieldInfo*>& fields) {
+void writeTraceLine(std::FILE* out, long frame, const std::vector<FieldInfo>& fields) {
   std::string line = "{\"frame\":" + std::to_string(frame);
-  for (const FieldInfo* field : fields) {
-    line += ",\"" + std::string(field->name) + "\":" + fieldToJson(*field);
+  for (const FieldInfo& field : fields) {
+    line += ",\"" + field.name + "\":" + fieldToJson(field);
   }
   line += ",\"enemies\":[";
   bool first = true;
@@ -242,12 +304,8 @@ void writeTraceLine(std::FILE* out, long frame, const std::vector<const FieldInf
 int main(int argc, char** argv) {
   options = parseArgs(argc, argv);
   if (!options.keysFile.empty()) script = readKeyScript(options.keysFile);
-  std::vector<const FieldInfo*> fields;
-  for (const std::string& name : options.fields) {
-    const FieldInfo* field = findField(name.c_str());
-    if (!field) usage("unknown field " + name);
-    fields.push_back(field);
-  }
+  std::vector<FieldInfo> fields;
+  for (const std::string& name : options.fieldNames) fields.push_back(fieldNamed(name, "--fields: "));
   std::map<long, std::string> shots;
   for (const auto& [frame, file] : options.shots) shots[frame] = absolutePath(file);
   const std::string tracePath = absolutePath(options.traceFile);
@@ -274,11 +332,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   seedRand15(options.seed);
-  for (const auto& [name, text] : options.sets) {
-    const FieldInfo* field = findField(name.c_str());
-    if (!field) usage("unknown field " + name);
-    if (!setFieldFromString(*field, text)) usage("bad value for " + name + ": " + text);
-  }
+  for (const Assignment& a : options.sets) setFieldFromString(a.field, a.text);
   setPausePollHook(onPausePoll);
 
   std::FILE* trace = nullptr;
@@ -293,6 +347,7 @@ int main(int argc, char** argv) {
     ++scriptFrame;
     const long frame = scriptFrame;
     applyKeys(frame);
+    applyAssignments(frame);
     platform::headless::clearSoundPlays();
     // The device is gone once the game has shut down: look it up each frame.
     if (platform::RecordingDevice* recorder = g.d3dDevice ? platform::asRecording(g.d3dDevice) : nullptr) {
