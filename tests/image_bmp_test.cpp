@@ -74,6 +74,7 @@ const GoodCase kGood[] = {
 };
 
 TEST(BmpDecode, EveryGoodFileMatchesItsReference) {
+  SKIP_WITHOUT_FIXTURES();
   std::vector<std::string> files = listDir(bmpDir() + "/g");
   ASSERT_FALSE(files.empty());
   for (const std::string& f : files) {
@@ -91,6 +92,7 @@ TEST(BmpDecode, EveryGoodFileMatchesItsReference) {
 // Questionable and corrupt files may decode or be refused, but a decoded
 // picture is always whole and within the size limit.
 TEST(BmpDecode, QuestionableAndCorruptFilesAreHandledCleanly) {
+  SKIP_WITHOUT_FIXTURES();
   for (const char* sub : {"q", "b"}) {
     std::vector<std::string> files = listDir(bmpDir() + "/" + sub);
     ASSERT_FALSE(files.empty()) << sub;
@@ -108,6 +110,7 @@ TEST(BmpDecode, QuestionableAndCorruptFilesAreHandledCleanly) {
 }
 
 TEST(BmpDecode, ImpossibleFilesAreRefused) {
+  SKIP_WITHOUT_FIXTURES();
   for (const char* f : {"b/reallybig.bmp", "b/badwidth.bmp", "b/shortfile.bmp",
                         "b/rletopdown.bmp", "b/badplanes.bmp", "b/badbitcount.bmp",
                         "q/rgba64.bmp", "q/rgb24jpeg.bmp", "q/rgb24png.bmp",
@@ -171,6 +174,7 @@ TEST(BmpDecode, RleEscapesAndBadIndices) {
 // Pixels that the runs never reach take the first palette entry, as the
 // "-0" references of the cut and skipping RLE files show.
 TEST(BmpDecode, UnreachedRlePixelsTakeTheFirstEntry) {
+  SKIP_WITHOUT_FIXTURES();
   for (const char* f : {"pal4rlecut", "pal4rletrns", "pal8rlecut", "pal8rletrns"}) {
     Image img;
     ASSERT_TRUE(decodeFile(bmpDir() + "/q/" + f + ".bmp", img)) << f;

@@ -63,6 +63,7 @@ const RefCase kWithRef[] = {
 };
 
 TEST(DdsDecode, TopLevelMatchesReference) {
+  SKIP_WITHOUT_FIXTURES();
   for (const RefCase& c : kWithRef) {
     Image img;
     ASSERT_TRUE(decodeDdsFile(c.file, img)) << c.file;
@@ -74,6 +75,7 @@ TEST(DdsDecode, TopLevelMatchesReference) {
 // reference pictures read them as if they were blue-first, so they are
 // checked against the blue-first twin of the same colours instead.
 TEST(DdsDecode, RedFirstLayoutsFollowTheirMasks) {
+  SKIP_WITHOUT_FIXTURES();
   Image img;
   ASSERT_TRUE(decodeDdsFile("rgb8unorm", img));
   expectNear(img, decodeRef("bgr8unorm"), 0, "rgb8unorm");
@@ -94,6 +96,7 @@ TEST(DdsDecode, RedFirstLayoutsFollowTheirMasks) {
 }
 
 TEST(DdsDecode, UnsupportedFilesAreRefused) {
+  SKIP_WITHOUT_FIXTURES();
   for (const char* f : {"dxt4", "fourcc-114", "unknown-format", "unknown-format-rgb",
                         "unknown-format-rgba", "wrong-signature"}) {
     Image img;
@@ -106,6 +109,7 @@ TEST(DdsDecode, UnsupportedFilesAreRefused) {
 // Every fixture cut short anywhere is refused or decoded whole, never read
 // past its end (the sanitizer build checks the reads).
 TEST(DdsDecode, TruncatedFilesAreRefused) {
+  SKIP_WITHOUT_FIXTURES();
   for (const char* f : {"dxt1", "dxt5", "dxt3-incomplete-blocks", "picture-argb8", "bgr8unorm"}) {
     std::vector<uint8_t> bytes = readBytes(ddsDir() + "/" + f + ".dds");
     ASSERT_FALSE(bytes.empty()) << f;
@@ -118,6 +122,7 @@ TEST(DdsDecode, TruncatedFilesAreRefused) {
 }
 
 TEST(DdsDecode, HugeSidesAreRefusedBeforeAllocating) {
+  SKIP_WITHOUT_FIXTURES();
   std::vector<uint8_t> bytes = readBytes(ddsDir() + "/dxt1.dds");
   ASSERT_GE(bytes.size(), 20u);
   for (uint32_t side : {0u, uint32_t(platform::kMaxImageSide) + 1, 0xFFFFFFFFu}) {

@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -123,11 +124,17 @@ TEST(PngDecode, DamagedFilesAreRefused) {
   EXPECT_FALSE(platform::decodePng(bad.data(), bad.size(), img));
 }
 
-TEST(PngDecode, FixtureLoadsThroughTheFileReader) {
+TEST(PngDecode, FileLoadsThroughTheFileReader) {
+  const std::vector<uint8_t> file =
+      writePng({"rgb8", PNG_COLOR_TYPE_RGB, 8, 3}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18});
+  const std::string path = testsupport::makeTempDir("png") + "/picture.png";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
   Image img;
-  ASSERT_TRUE(platform::loadImageFile(testsupport::fixturesDir() + "/x/test.png", img));
-  EXPECT_GT(img.width, 0);
-  EXPECT_EQ(img.pixels.size(), size_t(img.width) * img.height);
+  ASSERT_TRUE(platform::loadImageFile(path, img));
+  ASSERT_EQ(img.width, 3);
+  ASSERT_EQ(img.height, 2);
+  EXPECT_EQ(img.pixels, (std::vector<uint32_t>{0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C, 0xFF0D0E0F,
+                                                0xFF101112}));
 }
 
 std::vector<uint8_t> writeJpeg(int w, int h, int components, uint32_t rgb) {
@@ -208,7 +215,7 @@ TEST(ImageDecode, UnknownSignatureIsRefused) {
   Image img;
   EXPECT_FALSE(platform::decodeImage(junk, sizeof junk, img));
   EXPECT_FALSE(platform::decodeImage(nullptr, 0, img));
-  EXPECT_FALSE(platform::loadImageFile(testsupport::fixturesDir() + "/no-such-file.png", img));
+  EXPECT_FALSE(platform::loadImageFile(testsupport::makeTempDir("png") + "/no-such-file.png", img));
 }
 
 }  // namespace

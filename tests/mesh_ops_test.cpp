@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "platform/d3dx.h"
 #include "platform/recording_device.h"
 #include "tests/support/paths.h"
+#include "tests/support/standin_files.h"
 
 using namespace platform;
 
@@ -60,10 +63,12 @@ TEST(ComputeNormals, PointOutOfAClockwiseCube) {
   }
 }
 
-TEST(ComputeNormals, ReproduceTheFileNormalsOfTheTestCube) {
+// Our ship model keeps one normal per flat face in the file.
+TEST(ComputeNormals, ReproduceTheFileNormalsOfAShipModel) {
   Mesh* mesh = nullptr;
   std::vector<XMaterial> materials;
-  const std::string path = testsupport::fixturesDir() + "/x/test.x";
+  const std::string path = testsupport::makeTempDir("normals") + "/ship.x";
+  testsupport::writeStandInModel(path, "Xfile/ziki1.X");
   ASSERT_TRUE(loadMeshFromX(path.c_str(), &mesh, &materials));
   Mesh* copy = cloneMeshFVF(mesh, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
   computeNormals(copy);
@@ -165,18 +170,24 @@ TEST(OptimizeMeshInPlace, CompactsSortsAndFillsSubsets) {
 TEST(OptimizeMeshInPlace, GivesOneSubsetPerMaterialOfALoadedModel) {
   Mesh* mesh = nullptr;
   std::vector<XMaterial> materials;
-  const std::string path = testsupport::fixturesDir() + "/x/kwxport_test_cubewithvcolors.x";
+  const std::string path = testsupport::makeTempDir("optimize") + "/ship.x";
+  const testdata::MeshBuilder written = testsupport::writeStandInModel(path, "Xfile/ziki1.X");
   ASSERT_TRUE(loadMeshFromX(path.c_str(), &mesh, &materials));
+  // The ship's faces take their materials out of order.
+  ASSERT_FALSE(std::is_sorted(written.faceMaterial.begin(), written.faceMaterial.end()));
+  std::map<uint32_t, uint32_t> counts;
+  for (uint32_t id : written.faceMaterial) ++counts[id];
   optimizeMeshInPlace(mesh);
-  ASSERT_EQ(mesh->subsets.size(), 3u);
-  const uint32_t counts[] = {2, 2, 8};
-  uint32_t start = 0;
-  for (uint32_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(mesh->subsets[i].attribId, i);
-    EXPECT_EQ(mesh->subsets[i].faceStart, start);
-    EXPECT_EQ(mesh->subsets[i].faceCount, counts[i]);
-    start += counts[i];
+  ASSERT_EQ(mesh->subsets.size(), counts.size());
+  uint32_t start = 0, i = 0;
+  for (const auto& [id, count] : counts) {
+    EXPECT_EQ(mesh->subsets[i].attribId, id) << i;
+    EXPECT_EQ(mesh->subsets[i].faceStart, start) << i;
+    EXPECT_EQ(mesh->subsets[i].faceCount, count) << i;
+    start += count;
+    ++i;
   }
+  EXPECT_EQ(start, written.faceMaterial.size());
   RecordingDevice device;
   releaseMesh(&device, mesh);
   releaseMesh(&device, nullptr);

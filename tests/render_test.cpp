@@ -21,6 +21,7 @@
 #include "tests/support/draws.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/paths.h"
+#include "tests/support/standin_files.h"
 
 using namespace platform;
 
@@ -383,16 +384,24 @@ class MeshTest : public testsupport::RecordingGameTest {
     startValues = false;
     quadBuffers = false;
   }
+  // Two of our own ship models, one in each .X form; each has several materials.
+  void SetUp() override {
+    RecordingGameTest::SetUp();
+    dir = testsupport::makeTempDir("mesh");
+    testsupport::writeStandInModel(model("ship.x"), "Xfile/ziki1.X");
+    testsupport::writeStandInModel(model("ship_binary.x"), "Xfile/ziki2.X", true);
+  }
   void TearDown() override {
     releaseMesh(record);
     RecordingGameTest::TearDown();
   }
-  std::string fixture(const char* name) const { return testsupport::fixturesDir() + "/x/" + name; }
+  std::string model(const char* name) const { return dir + "/" + name; }
+  std::string dir;
   MeshRecord record;
 };
 
 TEST_F(MeshTest, LoadFillsTheRecordWithAmbientEqualToDiffuse) {
-  ASSERT_EQ(loadMesh(record, fixture("test_cube_text.x").c_str()), 1);
+  ASSERT_EQ(loadMesh(record, model("ship.x").c_str()), 1);
   ASSERT_NE(record.mesh, nullptr);
   ASSERT_NE(record.drawMesh, nullptr);
   EXPECT_NE(record.mesh, record.drawMesh);
@@ -432,21 +441,21 @@ TEST_F(MeshTest, ColouredModelKeepsItsColoursInTheLoadedMeshOnly) {
 }
 
 TEST_F(MeshTest, FailedLoadKeepsTheOldModelAndReloadReplacesIt) {
-  ASSERT_EQ(loadMesh(record, fixture("test_cube_text.x").c_str()), 1);
+  ASSERT_EQ(loadMesh(record, model("ship.x").c_str()), 1);
   Mesh* mesh = record.mesh;
   Mesh* drawMesh = record.drawMesh;
   const uint32_t count = record.numMaterials;
-  EXPECT_EQ(loadMesh(record, fixture("no_such_file.x").c_str()), 0);
+  EXPECT_EQ(loadMesh(record, model("no_such_file.x").c_str()), 0);
   EXPECT_EQ(record.mesh, mesh);
   EXPECT_EQ(record.drawMesh, drawMesh);
   EXPECT_EQ(record.numMaterials, count);
   // The first model is released before the second is stored (leak checker).
-  ASSERT_EQ(loadMesh(record, fixture("test_cube_binary.x").c_str()), 1);
+  ASSERT_EQ(loadMesh(record, model("ship_binary.x").c_str()), 1);
   EXPECT_NE(record.mesh, nullptr);
 }
 
 TEST_F(MeshTest, RenderDrawsEachSubsetWithItsMaterialAndTexture) {
-  ASSERT_EQ(loadMesh(record, fixture("kwxport_test_cubewithvcolors.x").c_str()), 1);
+  ASSERT_EQ(loadMesh(record, model("ship.x").c_str()), 1);
   Texture marker;
   ASSERT_GT(record.numMaterials, 1u);
   Texture* saved = record.textures[1];
@@ -479,7 +488,7 @@ TEST_F(MeshTest, RenderDrawsEachSubsetWithItsMaterialAndTexture) {
 TEST_F(MeshTest, ReleasedRecordIsEmptyAndDrawsNothing) {
   releaseMesh(record);  // empty: unchanged
   EXPECT_EQ(record.mesh, nullptr);
-  ASSERT_EQ(loadMesh(record, fixture("test_cube_text.x").c_str()), 1);
+  ASSERT_EQ(loadMesh(record, model("ship.x").c_str()), 1);
   releaseMesh(record);
   EXPECT_EQ(record.mesh, nullptr);
   EXPECT_EQ(record.drawMesh, nullptr);

@@ -1,10 +1,8 @@
 // The stage starts: table clears, the player set-up, the new-game values and
 // score factor, and which pictures each start loads.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,7 +18,7 @@
 #include "render/screens.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/game_fixture.h"
-#include "tests/support/paths.h"
+#include "tests/support/standin_files.h"
 
 using namespace platform;
 
@@ -281,14 +279,10 @@ TEST_F(StageStartTest, TheStartFrameDrawsTheStageAndHandsClockZeroOn) {
 }
 
 TEST_F(StageStartTest, OnlyTheMidwayStageThreeStartWithShipThreeReloadsItsModel) {
-  const std::string model = testsupport::fixturesDir() + "/x/test_cube_text.x";
-  mkdir("Xfile", 0755);
-  {
-    std::ifstream in(model, std::ios::binary);
-    std::ofstream("Xfile/ziki3.X", std::ios::binary) << in.rdbuf();
-  }
-  ASSERT_EQ(loadMesh(g.meshShip1, model.c_str()), 1);
-  ASSERT_EQ(loadMesh(g.meshShip2, model.c_str()), 1);
+  for (const char* path : {"Xfile/ziki1.X", "Xfile/ziki2.X", "Xfile/ziki3.X"})
+    testsupport::writeStandInModel(path, path);
+  ASSERT_EQ(loadMesh(g.meshShip1, "Xfile/ziki1.X"), 1);
+  ASSERT_EQ(loadMesh(g.meshShip2, "Xfile/ziki2.X"), 1);
   Mesh* ship1 = g.meshShip1.mesh;
   Mesh* ship2 = g.meshShip2.mesh;
   struct Case {

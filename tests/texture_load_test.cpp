@@ -9,6 +9,7 @@
 #include "platform/recording_device.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/paths.h"
+#include "tests/support/standin_files.h"
 
 namespace {
 
@@ -127,15 +128,18 @@ TEST(TextureLoad, PathsResolveWithoutRegardToCase) {
 }
 
 TEST(TextureLoad, DdsKeepsItsAlpha) {
+  // A 128 x 64 picture whose alpha ramps down its columns.
+  testdata::Canvas picture(128, 64);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) picture.set(x, y, uint32_t(x * 2) << 24 | 0x3060C0u);
+  const std::string path = testsupport::makeTempDir("texture") + "/ramp.dds";
+  testsupport::writeDds(path, picture);
   Texture* t = nullptr;
-  const std::string path = testsupport::fixturesDir() + "/dds/picture-argb8.dds";
   ASSERT_TRUE(platform::createTextureFromFileEx(nullptr, path.c_str(), &t));
   EXPECT_EQ(t->width, 128);
   EXPECT_EQ(t->height, 64);
   EXPECT_EQ(t->levels.size(), 8u);
-  bool anyTranslucent = false;
-  for (uint32_t p : t->levels[0]) anyTranslucent = anyTranslucent || (p >> 24) != 0xFF;
-  EXPECT_TRUE(anyTranslucent);
+  EXPECT_TRUE(t->levels[0] == picture.pixels) << "the top level is the file's pixels, alpha and all";
   platform::releaseTexture(nullptr, t);
 }
 

@@ -57,6 +57,7 @@ std::vector<Triangle> sortedFaces(const Mesh& m) {
 // ---- the cube in its three encodings ------------------------------------------
 
 TEST(XFileCube, TextBinaryAndCompressedGiveTheSameModel) {
+  SKIP_WITHOUT_FIXTURES();
   Loaded text;
   ASSERT_TRUE(load(fixture("test_cube_text.x"), text));
   for (const char* name : {"test_cube_binary.x", "test_cube_compressed.x"}) {
@@ -74,6 +75,7 @@ TEST(XFileCube, TextBinaryAndCompressedGiveTheSameModel) {
 }
 
 TEST(XFileCube, KeepsTheFileGeometryUnderItsFrames) {
+  SKIP_WITHOUT_FIXTURES();
   Loaded cube;
   ASSERT_TRUE(load(fixture("test_cube_text.x"), cube));
   const Mesh& m = *cube.mesh;
@@ -112,6 +114,7 @@ struct FixtureCase {
 };
 
 TEST(XFileFixtures, LoadWithTheirMaterialsAndTextureNames) {
+  SKIP_WITHOUT_FIXTURES();
   const uint32_t kNormTex = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
   const std::string kw = "C:\\code\\sourceforge\\kwxport\\trunkMerged\\test\\data\\";
   const FixtureCase cases[] = {
@@ -140,6 +143,7 @@ TEST(XFileFixtures, LoadWithTheirMaterialsAndTextureNames) {
 }
 
 TEST(XFileFixtures, VertexColoursAndPerFaceMaterials) {
+  SKIP_WITHOUT_FIXTURES();
   Loaded model;
   ASSERT_TRUE(load(fixture("kwxport_test_cubewithvcolors.x"), model));
   std::vector<uint32_t> attributes = model.mesh->attributes;
@@ -163,30 +167,37 @@ TEST(XFileFixtures, VertexColoursAndPerFaceMaterials) {
 
 // ---- bad input -------------------------------------------------------------------
 
+void expectFailsAndLeavesTheOutputsAlone(const std::string& path) {
+  SCOPED_TRACE(path);
+  Mesh sentinel;
+  Mesh* mesh = &sentinel;
+  std::vector<XMaterial> materials(1);
+  materials[0].textureFilename = "kept";
+  EXPECT_FALSE(loadMeshFromX(path.c_str(), &mesh, &materials));
+  EXPECT_EQ(mesh, &sentinel);
+  ASSERT_EQ(materials.size(), 1u);
+  EXPECT_EQ(materials[0].textureFilename, "kept");
+}
+
 TEST(XFileBadInput, FailsAndLeavesTheOutputsAlone) {
   const std::string cases[] = {
-      fixture("empty.x"),
-      fixture("malformed_skinweights_oob.x"),
-      fixture("no_such_file.x"),
       writeTemp("garbage.x", std::string("xof 0303txt 0032\nMesh { 99999999999; 1;2;3;;"
                                          "\x01\xff\xfe garbage")),
       writeTemp("header_only.x", "xof 0303txt 0032\n"),
       writeTemp("not_x.x", "this is not a model at all, just some text to read"),
+      testsupport::makeTempDir("xfile") + "/no_such_file.x",
   };
-  Mesh sentinel;
-  for (const std::string& path : cases) {
-    SCOPED_TRACE(path);
-    Mesh* mesh = &sentinel;
-    std::vector<XMaterial> materials(1);
-    materials[0].textureFilename = "kept";
-    EXPECT_FALSE(loadMeshFromX(path.c_str(), &mesh, &materials));
-    EXPECT_EQ(mesh, &sentinel);
-    ASSERT_EQ(materials.size(), 1u);
-    EXPECT_EQ(materials[0].textureFilename, "kept");
-  }
+  for (const std::string& path : cases) expectFailsAndLeavesTheOutputsAlone(path);
+}
+
+TEST(XFileBadInput, PublicBadFilesFailAndLeaveTheOutputsAlone) {
+  SKIP_WITHOUT_FIXTURES();
+  for (const char* name : {"empty.x", "malformed_skinweights_oob.x"})
+    expectFailsAndLeavesTheOutputsAlone(fixture(name));
 }
 
 TEST(XFileBadInput, TruncatedCopiesOfAGoodFileNeverCrash) {
+  SKIP_WITHOUT_FIXTURES();
   std::ifstream in(fixture("test_cube_binary.x"), std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(bytes.size(), 100u);

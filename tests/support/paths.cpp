@@ -24,8 +24,19 @@ std::string sourceDir() { return VQR_SOURCE_DIR; }
 std::string binaryDir() { return VQR_BINARY_DIR; }
 
 std::string fixturesDir() {
-  if (const char* env = std::getenv("VQR_FIXTURES")) return env;
-  return (std::filesystem::path(VQR_SOURCE_DIR) / ".." / "shared" / "fixtures").lexically_normal().string();
+  const char* env = std::getenv("VQR_FIXTURES");
+  // Tests change the working folder, so a relative name is pinned to the root.
+  const std::filesystem::path dir = env && *env ? env : "../shared/fixtures";
+  return (std::filesystem::path(VQR_SOURCE_DIR) / dir).lexically_normal().string();
+}
+
+bool fixturesPresent() {
+  std::error_code ec;
+  return std::filesystem::is_directory(fixturesDir(), ec);
+}
+
+std::string fixturesMissingMessage() {
+  return "no public test corpora at " + fixturesDir() + " (set VQR_FIXTURES to their folder)";
 }
 
 std::string makeTempDir(const std::string& tag) {

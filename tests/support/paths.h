@@ -9,11 +9,24 @@ namespace testsupport {
 
 std::string sourceDir();
 std::string binaryDir();
-// The real-world loader fixtures beside the project: ../shared/fixtures.
+// The public test corpora (real-world files for the loader tests): the folder
+// VQR_FIXTURES names, a relative one taken from the project root; when unset,
+// ../shared/fixtures beside the project. A clone alone has none.
 std::string fixturesDir();
+bool fixturesPresent();
+// Names the folder looked for and how to point the tests at another.
+std::string fixturesMissingMessage();
 // A fresh empty folder under the system temp folder, removed at exit.
 std::string makeTempDir(const std::string& tag);
 // The whole file; empty when it cannot be read.
 std::vector<uint8_t> readBytes(const std::string& path);
 
 }  // namespace testsupport
+
+// First line of a test that exists to read the public corpora: without them
+// the test skips, saying where it looked. tools/test makes their absence an
+// error in CI, so nothing skips there.
+#define SKIP_WITHOUT_FIXTURES()          \
+  if (testsupport::fixturesPresent()) { \
+  } else                                \
+    GTEST_SKIP() << testsupport::fixturesMissingMessage()

@@ -230,7 +230,7 @@ inline std::vector<uint8_t> encodeBmp(const Canvas& c) {
 inline std::vector<uint8_t> encodeDds(const Canvas& c) {
   std::vector<uint8_t> out;
   out.reserve(128 + c.pixels.size() * 4);
-  out.insert(out.end(), {'D', 'D', 'S', ' '});
+  put32(out, 0x20534444u);  // "DDS "
   put32(out, 124);
   put32(out, 0x1 | 0x2 | 0x4 | 0x8 | 0x1000);  // CAPS HEIGHT WIDTH PITCH PIXELFORMAT
   put32(out, uint32_t(c.height));
