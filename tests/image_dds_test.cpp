@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/d3dx.h"
 #include "tests/support/paths.h"
+#include "tests/support/standin_files.h"
+#include "tools/testdata/picture.h"
 
 namespace {
 
@@ -106,30 +109,54 @@ TEST(DdsDecode, UnsupportedFilesAreRefused) {
   }
 }
 
-// Every fixture cut short anywhere is refused or decoded whole, never read
-// past its end (the sanitizer build checks the reads).
+// Files of our own in each layout the reader takes, the public ones too when
+// they are there.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> filesToCut() {
+  testdata::Canvas picture(13, 7);  // sides that leave part-filled blocks
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      picture.set(x, y, uint32_t(x * 19) << 24 | uint32_t(y * 36) << 16 | uint32_t(x * 9) << 8 | 0x40u);
+    }
+  }
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
+      {"own dxt1", testsupport::encodeDxtDds(picture, 1)},
+      {"own dxt3", testsupport::encodeDxtDds(picture, 3)},
+      {"own dxt5", testsupport::encodeDxtDds(picture, 5)},
+      {"own argb8", testdata::encodeDds(picture)},
+  };
+  if (testsupport::fixturesPresent()) {
+    for (const char* f : {"dxt1", "dxt5", "dxt3-incomplete-blocks", "picture-argb8", "bgr8unorm"}) {
+      files.emplace_back(f, readBytes(ddsDir() + "/" + f + ".dds"));
+    }
+  }
+  return files;
+}
+
+// A file cut short anywhere is refused, never read past its end (the
+// sanitizer build checks the reads).
 TEST(DdsDecode, TruncatedFilesAreRefused) {
-  SKIP_WITHOUT_FIXTURES();
-  for (const char* f : {"dxt1", "dxt5", "dxt3-incomplete-blocks", "picture-argb8", "bgr8unorm"}) {
-    std::vector<uint8_t> bytes = readBytes(ddsDir() + "/" + f + ".dds");
-    ASSERT_FALSE(bytes.empty()) << f;
+  for (const auto& [name, bytes] : filesToCut()) {
+    ASSERT_GT(bytes.size(), 128u) << name;
+    Image whole;
+    ASSERT_TRUE(platform::decodeDds(bytes.data(), bytes.size(), whole)) << name << " whole";
     for (size_t cut : {size_t(0), size_t(4), size_t(100), size_t(127), size_t(128), bytes.size() - 1}) {
       std::vector<uint8_t> part(bytes.begin(), bytes.begin() + cut);
       Image img;
-      EXPECT_FALSE(platform::decodeDds(part.data(), part.size(), img)) << f << " cut at " << cut;
+      EXPECT_FALSE(platform::decodeDds(part.data(), part.size(), img)) << name << " cut at " << cut;
     }
   }
 }
 
 TEST(DdsDecode, HugeSidesAreRefusedBeforeAllocating) {
-  SKIP_WITHOUT_FIXTURES();
-  std::vector<uint8_t> bytes = readBytes(ddsDir() + "/dxt1.dds");
-  ASSERT_GE(bytes.size(), 20u);
-  for (uint32_t side : {0u, uint32_t(platform::kMaxImageSide) + 1, 0xFFFFFFFFu}) {
-    std::vector<uint8_t> b = bytes;
-    for (int k = 0; k < 4; ++k) b[16 + k] = uint8_t(side >> (8 * k));  // width
-    Image img;
-    EXPECT_FALSE(platform::decodeDds(b.data(), b.size(), img)) << side;
+  for (const auto& [name, bytes] : filesToCut()) {
+    for (uint32_t side : {0u, uint32_t(platform::kMaxImageSide) + 1, 0xFFFFFFFFu}) {
+      for (size_t at : {size_t(12), size_t(16)}) {  // height, width
+        std::vector<uint8_t> b = bytes;
+        for (int k = 0; k < 4; ++k) b[at + k] = uint8_t(side >> (8 * k));
+        Image img;
+        EXPECT_FALSE(platform::decodeDds(b.data(), b.size(), img)) << name << " side " << side << " at " << at;
+      }
+    }
   }
 }
 

@@ -2,7 +2,9 @@
 // for tests that need a model or a picture on disk.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/testdata/picture.h"
 #include "tools/testdata/xfile.h"
@@ -16,5 +18,8 @@ testdata::MeshBuilder writeStandInModel(const std::string& file, const std::stri
                                         bool binary = false);
 // The picture as an uncompressed A8R8G8B8 DDS file, its folders made first.
 void writeDds(const std::string& file, const testdata::Canvas& picture);
+// The picture as a one-level DDS file in block compression 1, 3 or 5 (DXT1,
+// DXT3, DXT5), encoded by libsquish.
+std::vector<uint8_t> encodeDxtDds(const testdata::Canvas& picture, int dxt);
 
 }  // namespace testsupport
