@@ -61,15 +61,19 @@ struct XMaterial {
 };
 
 // Loads a text, binary or compressed .X file: every mesh of the file merged
-// with its frame transforms applied, materials in file order, one material id
-// per face. Returns false (and leaves the outputs alone) when the file is
-// missing or cannot be read.
+// with its frame transforms applied, one material id per face. The materials
+// are the meshes' material lists one after another, a material named by
+// reference standing where the list names it.
+// Returns false (and leaves the outputs alone) when the file is missing or
+// cannot be read; for a file that was read, *error (when given) says why
+// it was refused.
 // The parser runs in a child process, so a file that would crash it only
 // fails the load.
-bool loadMeshFromX(const char* path, Mesh** mesh, std::vector<XMaterial>* materials);
+bool loadMeshFromX(const char* path, Mesh** mesh, std::vector<XMaterial>* materials,
+                   std::string* error = nullptr);
 // The same from bytes already in memory.
 bool loadMeshFromXMemory(const void* data, size_t size, Mesh** mesh,
-                         std::vector<XMaterial>* materials);
+                         std::vector<XMaterial>* materials, std::string* error = nullptr);
 // Models larger than this are refused as corrupt.
 constexpr uint32_t kMaxXVertices = 1u << 22;
 constexpr uint32_t kMaxXFaces = 1u << 22;

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "platform/d3dx.h"
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
+#include "platform/xfile_references.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VQR_ASAN 1
@@ -239,23 +241,46 @@ bool convertScene(const aiScene* scene, LoadedModel& out) {
   return true;
 }
 
-bool importInProcess(const void* data, size_t size, LoadedModel& out) {
+bool importInProcess(const void* data, size_t size, LoadedModel& out, std::string& error) {
   try {
+    std::vector<uint8_t> rewritten;
+    switch (detail::inlineMaterialReferences(static_cast<const uint8_t*>(data), size, kMaxFileBytes,
+                                             rewritten, error)) {
+      case detail::MaterialLists::Refused:
+        return false;
+      case detail::MaterialLists::Rewritten:
+        data = rewritten.data();
+        size = rewritten.size();
+        break;
+      case detail::MaterialLists::Unchanged:
+        break;
+    }
     Assimp::Importer importer;
     // The reader turns the file's left-handed data right-handed and flips v;
     // these steps turn it back (both are sign changes, so exact for the
     // coordinates and the winding; v comes back as 1 - (1 - v)).
     const unsigned flags = aiProcess_MakeLeftHanded | aiProcess_FlipWindingOrder | aiProcess_FlipUVs;
     const aiScene* scene = importer.ReadFileFromMemory(data, size, flags, "x");
-    return convertScene(scene, out);
+    if (!scene) {
+      error = importer.GetErrorString();
+      return false;
+    }
+    if (!convertScene(scene, out)) {
+      error = "the model has no faces, or more than the loader takes";
+      return false;
+    }
+    return true;
   } catch (...) {
+    error = "the .X reader gave up on the file";
     return false;
   }
 }
 
 // ---- the child's report --------------------------------------------------------
 
-constexpr uint32_t kMagic = 0x58514D56;  // "VMQX"
+constexpr uint32_t kMagic = 0x58514D56;        // "VMQX"
+constexpr uint32_t kFailureMagic = 0x4C494146;  // "FAIL", then why
+constexpr size_t kMaxReason = 1000;
 
 template <typename T>
 void put(std::vector<uint8_t>& buf, const T& value) {
@@ -359,7 +384,7 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-bool importIsolated(const void* data, size_t size, LoadedModel& out) {
+bool importIsolated(const void* data, size_t size, LoadedModel& out, std::string& error) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   std::fflush(nullptr);
@@ -376,10 +401,16 @@ bool importIsolated(const void* data, size_t size, LoadedModel& out) {
     if (devNull >= 0) dup2(devNull, STDERR_FILENO);
     limitChildMemory();
     LoadedModel model;
+    std::string why;
     int status = 1;
-    if (importInProcess(data, size, model)) {
+    if (importInProcess(data, size, model, why)) {
       const std::vector<uint8_t> buf = serialize(model);
       if (writeAll(fds[1], buf.data(), buf.size())) status = 0;
+    } else {
+      std::vector<uint8_t> buf;
+      put(buf, kFailureMagic);
+      putBytes(buf, why.data(), std::min(why.size(), kMaxReason));
+      writeAll(fds[1], buf.data(), buf.size());
     }
     close(fds[1]);
     _exit(status);
@@ -409,9 +440,22 @@ bool importIsolated(const void* data, size_t size, LoadedModel& out) {
   } while (waited < 0 && errno == EINTR);
   // With SIGCHLD ignored there is no status to collect; the report's closing
   // mark then shows whether it is complete.
-  if (waited == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) return false;
-  if (overflow) return false;
-  return deserialize(buf, out);
+  uint32_t magic = 0;
+  if (buf.size() >= sizeof magic) std::memcpy(&magic, buf.data(), sizeof magic);
+  if (magic == kFailureMagic && buf.size() <= sizeof magic + kMaxReason) {
+    error.assign(buf.begin() + sizeof magic, buf.end());
+    return false;
+  }
+  if (waited == pid && WIFSIGNALED(status)) {
+    error = "the .X reader crashed on the file";
+    return false;
+  }
+  if ((waited == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) || overflow ||
+      !deserialize(buf, out)) {
+    error = "the .X reader's report was cut short";
+    return false;
+  }
+  return true;
 }
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
@@ -436,20 +480,27 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
 }  // namespace
 
 bool loadMeshFromXMemory(const void* data, size_t size, Mesh** mesh,
-                         std::vector<XMaterial>* materials) {
-  if (!data || size == 0 || size > kMaxFileBytes || !mesh) return false;
+                         std::vector<XMaterial>* materials, std::string* error) {
+  if (!mesh || (!data && size)) return false;
   LoadedModel model;
-  if (!importIsolated(data, size, model)) return false;
+  std::string why;
+  if (size == 0) why = "the file is empty";
+  if (size > kMaxFileBytes) why = "the file is larger than the loader takes";
+  if (!why.empty() || !importIsolated(data, size, model, why)) {
+    if (error) *error = why;
+    return false;
+  }
   *mesh = new Mesh(std::move(model.mesh));
   if (materials) *materials = std::move(model.materials);
   return true;
 }
 
-bool loadMeshFromX(const char* path, Mesh** mesh, std::vector<XMaterial>* materials) {
+bool loadMeshFromX(const char* path, Mesh** mesh, std::vector<XMaterial>* materials,
+                   std::string* error) {
   if (!path || !mesh) return false;
   std::vector<uint8_t> bytes;
   if (!readWholeFile(resolvePath(path), bytes)) return false;
-  return loadMeshFromXMemory(bytes.data(), bytes.size(), mesh, materials);
+  return loadMeshFromXMemory(bytes.data(), bytes.size(), mesh, materials, error);
 }
 
 }  // namespace platform

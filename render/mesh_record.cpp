@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/game_state.h"
@@ -18,7 +20,12 @@ constexpr uint32_t kFvfDraw = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;         
 int loadMesh(MeshRecord& record, const char* path) {
   Mesh* loaded = nullptr;
   std::vector<XMaterial> fileMaterials;
-  if (!loadMeshFromX(path, &loaded, &fileMaterials) || !loaded) return 0;
+  std::string error;
+  if (!loadMeshFromX(path, &loaded, &fileMaterials, &error) || !loaded) {
+    // A missing model is normal; a model that is there but refused is not.
+    if (!error.empty()) std::fprintf(stderr, "%s: not loaded: %s\n", path, error.c_str());
+    return 0;
+  }
 
   releaseMesh(record);
   record.mesh = loaded;

@@ -8,6 +8,8 @@
 
 #include "platform/d3dx.h"
 #include "tests/support/paths.h"
+#include "tools/testdata/models.h"
+#include "tools/testdata/xfile.h"
 
 namespace {
 
@@ -76,6 +78,23 @@ TEST_F(SimShot, AStageShowsTheShipAndTheHud) {
   EXPECT_TRUE(brightAnywhere(img, 0, 440, 170, 475));
   // The ship is flying in below the centre.
   EXPECT_TRUE(brightAnywhere(img, 180, 240, 460, 460));
+}
+
+TEST_F(SimShot, ShipSelectIsTheSameWithTheShipsMaterialsNamedByReference) {
+  const platform::Image original = shoot("2 Z\n", 40);
+  ASSERT_EQ(original.width, 640);
+  // Ship 1 turns in the middle of the screen.
+  EXPECT_TRUE(brightAnywhere(original, 240, 180, 400, 300));
+
+  // The same model with its materials at the top of the file, last one
+  // first, and named by reference in the mesh's list.
+  const std::string referenced = testdata::encodeTextX(testdata::modelFor("Xfile/ziki1.X"), "ziki1", true);
+  std::ofstream(dir_ + "/data/Xfile/ziki1.X", std::ios::binary) << referenced;
+  const platform::Image img = shoot("2 Z\n", 40);
+  ASSERT_EQ(img.pixels.size(), original.pixels.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < img.pixels.size(); ++i) differing += img.pixels[i] != original.pixels[i];
+  EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace

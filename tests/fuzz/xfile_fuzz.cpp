@@ -3,11 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/d3dx.h"
+#include "platform/xfile_references.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The loader rewrites material references in its child process, out of
+  // the fuzzer's sight; run the rewriting here as well.
+  std::vector<uint8_t> rewritten;
+  std::string why;
+  platform::detail::inlineMaterialReferences(data, size, 1u << 24, rewritten, why);
   platform::Mesh* mesh = nullptr;
   std::vector<platform::XMaterial> materials;
   if (!platform::loadMeshFromXMemory(data, size, &mesh, &materials)) {

@@ -4,6 +4,10 @@
 // the top faces the camera. Faces wind clockwise seen from outside.
 #pragma once
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -227,8 +231,27 @@ inline void appendf(std::string& s, const char* fmt, double a, double b, double 
   s += buf;
 }
 
-inline std::string encodeTextX(const MeshBuilder& m, const std::string& name) {
+inline std::string textMaterial(const XMaterialDef& mat, const std::string& name, const std::string& indent) {
+  std::string s = indent + "Material " + (name.empty() ? "" : name + " ") + "{\n";
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%s  %.6f;%.6f;%.6f;%.6f;;\n", indent.c_str(), mat.colour.r, mat.colour.g, mat.colour.b,
+                mat.alpha);
+  s += buf;
+  s += indent + "  10.000000;\n" + indent + "  0.200000;0.200000;0.200000;;\n" + indent;
+  appendf(s, "  %.6f;%.6f;%.6f;;\n", mat.emissive.r, mat.emissive.g, mat.emissive.b);
+  if (!mat.texture.empty())
+    s += indent + "  TextureFilename {\n" + indent + "    \"" + utf8ToShiftJis(mat.texture) + "\";\n" + indent + "  }\n";
+  s += indent + "}\n";
+  return s;
+}
+
+// byReference: the materials stand at the top of the file, last one first,
+// and the mesh's list names them.
+inline std::string encodeTextX(const MeshBuilder& m, const std::string& name, bool byReference = false) {
+  auto materialName = [&](size_t i) { return name + "_material" + std::to_string(i); };
   std::string s = "xof 0302txt 0032\n\n";
+  if (byReference)
+    for (size_t i = m.materials.size(); i-- > 0;) s += textMaterial(m.materials[i], materialName(i), "") + "\n";
   s += "Frame " + name + "_frame {\n";
   s += "  FrameTransformMatrix {\n    1.000000,0.000000,0.000000,0.000000,0.000000,1.000000,0.000000,0.000000,"
        "0.000000,0.000000,1.000000,0.000000,0.000000,0.000000,0.000000,1.000000;;\n  }\n";
@@ -271,17 +294,8 @@ inline std::string encodeTextX(const MeshBuilder& m, const std::string& name) {
     s += "      " + std::to_string(m.faceMaterial[f]);
     s += f + 1 < nf ? ",\n" : ";\n";
   }
-  for (const XMaterialDef& mat : m.materials) {
-    s += "      Material {\n";
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "        %.6f;%.6f;%.6f;%.6f;;\n", mat.colour.r, mat.colour.g, mat.colour.b,
-                  mat.alpha);
-    s += buf;
-    s += "        10.000000;\n        0.200000;0.200000;0.200000;;\n";
-    appendf(s, "        %.6f;%.6f;%.6f;;\n", mat.emissive.r, mat.emissive.g, mat.emissive.b);
-    if (!mat.texture.empty()) s += "        TextureFilename {\n          \"" + utf8ToShiftJis(mat.texture) + "\";\n        }\n";
-    s += "      }\n";
-  }
+  for (size_t i = 0; i < m.materials.size(); ++i)
+    s += byReference ? "      { " + materialName(i) + " }\n" : textMaterial(m.materials[i], "", "      ");
   s += "    }\n  }\n}\n";
   return s;
 }
@@ -293,7 +307,7 @@ struct BinaryX {
   std::vector<uint8_t> out;
   BinaryX() {
     const char* header = "xof 0302bin 0032";
-    out.insert(out.end(), header, header + 16);
+    out.assign(header, header + 16);
   }
   void token(uint16_t t) { put16(out, t); }
   void name(const std::string& n) {
@@ -387,6 +401,90 @@ inline std::vector<uint8_t> encodeBinaryX(const MeshBuilder& m, const std::strin
   b.close();
   b.close();
   return b.out;
+}
+
+// The binary form of a text .X file, token by token: names, strings and
+// braces as they are; a number with a point is a float, any other an
+// integer; each run of numbers of one kind becomes one list, and the
+// separators between them go. Enough for the files written here and by
+// hand in the tests: no comments, GUIDs or templates.
+inline std::vector<uint8_t> textXToBinary(const std::string& text) {
+  BinaryX b;
+  std::vector<uint32_t> ints;
+  std::vector<float> floats;
+  auto flush = [&] {
+    if (!ints.empty()) b.ints(ints);
+    if (!floats.empty()) b.floats(floats);
+    ints.clear();
+    floats.clear();
+  };
+  auto delimiter = [](char c) { return c == '{' || c == '}' || c == ';' || c == ','; };
+  size_t at = text.find('\n');  // past the header line
+  while (at < text.size()) {
+    const char c = text[at];
+    if (std::isspace(static_cast<unsigned char>(c)) || c == ';' || c == ',') {
+      ++at;
+    } else if (c == '{' || c == '}') {
+      flush();
+      c == '{' ? b.open() : b.close();
+      ++at;
+    } else if (c == '"') {
+      flush();
+      const size_t close = text.find('"', at + 1);
+      b.string(text.substr(at + 1, close - at - 1));
+      at = text.find_first_not_of(" \t\r\n", close + 1);
+      if (at < text.size() && (text[at] == ';' || text[at] == ',')) ++at;  // the string's terminator
+    } else {
+      size_t end = at;
+      while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && !delimiter(text[end])) ++end;
+      const std::string word = text.substr(at, end - at);
+      at = end;
+      if (!std::isdigit(static_cast<unsigned char>(word[0])) && word[0] != '-' && word[0] != '.') {
+        flush();
+        b.name(word);
+      } else if (word.find('.') != std::string::npos) {
+        if (!ints.empty()) flush();
+        floats.push_back(std::stof(word));
+      } else {
+        if (!floats.empty()) flush();
+        ints.push_back(uint32_t(std::stol(word)));
+      }
+    }
+  }
+  flush();
+  return b.out;
+}
+
+// ---- MSZIP-compressed .X ------------------------------------------------------
+// The header with "tzip" or "bzip", the unpacked file's size, then the body
+// (after the header line of a text file) in blocks of at most 32 KB, each
+// deflated on its own behind its unpacked size, its packed size counting
+// the mark, and the mark "CK".
+inline std::vector<uint8_t> compressX(const std::vector<uint8_t>& file) {
+  const bool text = std::memcmp(file.data() + 8, "txt ", 4) == 0;
+  const size_t bodyStart = text ? size_t(std::find(file.begin() + 16, file.end(), '\n') - file.begin()) + 1 : 16;
+  std::vector<uint8_t> out(file.begin(), file.begin() + 16);
+  std::memcpy(out.data() + 8, text ? "tzip" : "bzip", 4);
+  put32(out, uint32_t(16 + file.size() - bodyStart));
+  for (size_t at = bodyStart; at < file.size(); at += 32768) {
+    const size_t n = std::min<size_t>(32768, file.size() - at);
+    std::vector<uint8_t> packed(compressBound(uLong(n)));
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    z.next_in = const_cast<Bytef*>(file.data() + at);
+    z.avail_in = uInt(n);
+    z.next_out = packed.data();
+    z.avail_out = uInt(packed.size());
+    deflate(&z, Z_FINISH);
+    packed.resize(packed.size() - z.avail_out);
+    deflateEnd(&z);
+    put16(out, uint16_t(n));
+    put16(out, uint16_t(packed.size() + 2));
+    out.push_back('C');
+    out.push_back('K');
+    out.insert(out.end(), packed.begin(), packed.end());
+  }
+  return out;
 }
 
 }  // namespace testdata

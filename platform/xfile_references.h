@@ -1,0 +1,28 @@
+// Material references in .X files, for the model loader.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::detail {
+
+enum class MaterialLists {
+  Unchanged,  // nothing to change: the file goes to assimp as it is
+  Rewritten,  // out holds the file to hand to assimp instead
+  Refused,    // the file must not load; why says what is wrong
+};
+
+// assimp gives a MeshMaterialList's "{ Name }" the scene material at the
+// reference's list position, and keeps every top-level material as a
+// material of the model. This writes the file out again with each such
+// reference replaced by a copy of the material it names (matched by name,
+// case-sensitively, wherever it is defined) and the top-level materials
+// taken out, so that assimp sees every mesh's list written out in full.
+// Text, binary and MSZIP-compressed files; a compressed file comes back
+// uncompressed. A file whose tokens this cannot read is left to assimp.
+MaterialLists inlineMaterialReferences(const uint8_t* data, size_t size, size_t maxOut,
+                                       std::vector<uint8_t>& out, std::string& why);
+
+}  // namespace platform::detail
