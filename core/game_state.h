@@ -491,3 +491,8 @@ void setStartValues();
 // Adds to the score; a sum past the int range stops at its end instead of
 // wrapping into a negative score.
 void addScore(int32_t points);
+
+// The slow-down step of the stage scripts and the bosses: records fps and
+// re-derives the pacing interval from the counter frequency. Callers compare
+// targetFps first, so it runs only on a change.
+void setTargetFps(int fps);
