@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/mesh_record.h"
 #include "platform/d3dx.h"
 #include "platform/device.h"
 #include "platform/platform.h"
-#include "render/mesh_record.h"
 
 // ---- Table sizes ---------------------------------------------------------------
 constexpr int kEnemySlots = 40;
