@@ -1,30 +1,16 @@
-// Ordinary enemies 1, 3 and 4 and the panels of the panel gunship.
+// The panel gunship (type 4) and its four side panels, which open for its
+// broadside, missiles and spray and close again.
 #include "combat/combat.h"
 #include "core/allocators.h"
 #include "core/game_state.h"
 #include "core/math.h"
 #include "enemies/boss_common.h"
-#include "enemies/enemy_steps.h"
 #include "enemies/enemy_slot_ops.h"
+#include "enemies/enemy_steps.h"
 #include "enemies/enemy_types.h"
 #include "platform/d3dx.h"
 
 namespace {
-
-// ---- per-type constants --------------------------------------------------------
-constexpr float kFighterScale = 0.7f;
-constexpr float kFighterRadius = 0.5f;
-constexpr int kFighterPoints = 380;
-constexpr float kFighterBlast = 0.9f;
-constexpr float kFighterBound = 12.0f;
-constexpr float kFighterBox = 8.0f;
-
-constexpr float kHoverScaleX = 0.8f, kHoverScaleY = 1.0f, kHoverScaleZ = 0.7f;
-constexpr float kHoverRadius = 0.8f;
-constexpr int kHoverPoints = 1850;
-constexpr float kHoverBlast = 1.4f;
-constexpr float kHoverBound = 12.0f;
-constexpr float kHoverBox = 9.0f;
 
 constexpr float kGunshipScaleX = 2.6f, kGunshipScaleY = 2.7f, kGunshipScaleZ = 2.6f;
 constexpr float kGunshipRadius = 2.6f;
@@ -37,303 +23,10 @@ constexpr float kGunshipMuzzle = 2.15f;
 constexpr int kPanelsClose = 1;
 constexpr int kPanelsOpen = 2;
 
-// Fighter's aimed needles by fire tier (index ft + 1).
-struct FighterTier {
-  float guard;
-  bool hasFloor;
-  int needles;
-};
-constexpr FighterTier kFighterTiers[8] = {
-    {1.2f, true, 1}, {1.2f, true, 1}, {1.2f, true, 1}, {1.2f, true, 1},
-    {0.8f, true, 3}, {0.8f, true, 3}, {0.8f, false, 5}, {0.8f, false, 5},
-};
-
-
-int fighterPeriod(int ft) {
-  if (ft <= 0) return 20 * (6 - ft);
-  if (ft <= 2) return 20 * (7 - ft);
-  if (ft <= 4) return 20 * (8 - ft);
-  return 20 * (9 - ft);
-}
-
-float fighterFloor(int ft) {
-  const float f = static_cast<float>(ft);
-  if (ft <= 0) return -2.0f - f;
-  if (ft <= 2) return -3.0f - 0.5f * f;
-  return -4.0f - 0.5f * f;
-}
-
-float fighterSpeed(int ft) {
-  const float f = static_cast<float>(ft);
-  if (ft <= 0) return 0.05f;
-  if (ft <= 2) return 0.05f + 0.01f * f;
-  if (ft <= 4) return 0.07f + 0.03f * (f - 3.0f);
-  return 0.09f + 0.03f * (f - 5.0f);
-}
-
-void setWorld(int s, float sx, float sy, float sz) {
-  const platform::Matrix world = meshWorldMatrix(s, sx, sy, sz);
-  g.d3dDevice->setTransform(platform::D3DTS_WORLD, world);
-}
-
-void scaleRgb(platform::ColorValue& c, float f) {
-  c.r *= f;
-  c.g *= f;
-  c.b *= f;
-}
-
-// The fighter's normal look: darker the deeper it flies.
-void drawFighterShaded(int s) {
-  const MeshRecord& model = g.meshEnemy1;
-  if (model.mesh == nullptr || model.drawMesh == nullptr) return;
-  const float z = g.enemyZ[s];
-  const float f = z <= -9.0f ? 0.37f : 1.0f + 0.07f * z;
-  // Only subsets with both a material and a texture entry; past the scratch
-  // table a frame-local entry stands in.
-  uint32_t n = model.numMaterials;
-  if (model.materials.size() < n) n = static_cast<uint32_t>(model.materials.size());
-  if (model.textures.size() < n) n = static_cast<uint32_t>(model.textures.size());
-  for (uint32_t i = 0; i < n; ++i) {
-    platform::Material spare;
-    platform::Material& m =
-        i < static_cast<uint32_t>(kMaterialScratch) ? g.materialScratch[i] : spare;
-    m = model.materials[i];
-    scaleRgb(m.diffuse, f);
-    scaleRgb(m.ambient, f);
-    scaleRgb(m.specular, f);
-    scaleRgb(m.emissive, f);
-    g.d3dDevice->setTexture(0, model.textures[i]);
-    g.d3dDevice->setMaterial(m);
-    g.d3dDevice->drawSubset(model.drawMesh, i);
-  }
-}
-
 bool outsideBound(int s, float b) {
   const float x = g.enemyX[s], y = g.enemyY[s];
   return x <= -b || x >= b || y <= -b || y >= b;
 }
-
-// ---- Fighter -----------------------------------------------------------------
-
-void fighterMove(int s) {
-  const int mode = g.enemyMoveMode[s];
-  if (mode == LeaveMoveMode) {
-    leaveTurnAway(s, 0.1f, 0.2f);
-    g.enemyRotY[s] = turnTowardHeading(0.0f, g.enemyRotY[s], 3.0f);
-    g.enemyRotX[s] = turnTowardHeading(0.0f, g.enemyRotX[s], 3.0f);
-    return;
-  }
-  if (mode < 1 || mode > 3) return;
-  const float t = static_cast<float>(g.enemyTimer[s]);
-  const int counter = ++g.enemyMoveCounter[s];
-  switch (mode) {
-    case 1:
-      if (counter == 1) {
-        resetRotations(s, g.enemyParamF0[s]);
-      }
-      g.enemyRotY[s] += g.enemyParamF2[s];
-      moveSlot(s, g.enemyRotZ[s], g.enemyParamF1[s]);
-      hittableBox(s, kFighterBox);
-      break;
-    case 2:
-      if (counter == 1) {
-        resetRotations(s, g.enemyParamF0[s]);
-      }
-      if (g.enemyParamF2[s] <= t && t <= g.enemyParamF2[s] + g.enemyParamF3[s]) {
-        g.enemyRotZ[s] += g.enemyParamF4[s];
-        if (g.enemyParamF4[s] >= 0.0f) {
-          if (g.enemyRotY[s] > -66.0f) g.enemyRotY[s] -= 3.0f;
-        } else if (g.enemyRotY[s] < 66.0f) {
-          g.enemyRotY[s] += 3.0f;
-        }
-        moveSlot(s, g.enemyRotZ[s], g.enemyParamF5[s]);
-      } else {
-        if (g.enemyRotY[s] != 0.0f) g.enemyRotY[s] += g.enemyRotY[s] < 0.0f ? 3.0f : -3.0f;
-        moveSlot(s, g.enemyRotZ[s], g.enemyParamF1[s]);
-      }
-      hittableBox(s, kFighterBox);
-      break;
-    case 3: {
-      if (counter == 1) {
-        resetRotations(s, g.enemyParamF0[s]);
-        g.enemyParamI9[s] = g.enemyAttackMode[s];
-        g.enemyAttackMode[s] = 0;
-        g.enemyAttackCounter[s] = 0;
-        g.enemyParamF8[s] = g.enemyZ[s];
-        g.enemyParamF9[s] = g.enemyParamF1[s];
-      }
-      const float loopEnd = g.enemyParamF2[s] + g.enemyParamF3[s];
-      const float len = g.enemyParamF3[s];
-      // A loop of no length would divide by zero: it just has no turning frames.
-      if (g.enemyParamF2[s] <= t && t <= loopEnd && len != 0.0f) {
-        const float d = 180.0f / len;
-        g.enemyRotX[s] += d;
-        g.enemyRotY[s] += d;
-        g.enemyParamF1[s] -= 2.0f * g.enemyParamF9[s] / len;
-        g.enemyZ[s] -= g.enemyParamF8[s] / len;
-      }
-      moveSlot(s, g.enemyRotZ[s], t <= loopEnd ? g.enemyParamF1[s] : g.enemyParamF4[s]);
-      if (t < loopEnd) {
-        g.enemyHittable[s] = 0;
-      } else if (g.enemyX[s] >= -8.0f && g.enemyX[s] <= 8.0f && g.enemyY[s] >= -8.0f &&
-                 g.enemyY[s] <= 8.0f) {
-        g.enemyHittable[s] = 1;
-        g.enemyAttackMode[s] = g.enemyParamI9[s];
-      } else {
-        g.enemyHittable[s] = 0;
-      }
-      break;
-    }
-  }
-}
-
-void fighterAttack(int s) {
-  if (g.enemyAttackMode[s] != 1) return;
-  const int ft = fireTier();
-  if (!tierInTable(ft)) return;
-  const FighterTier& tier = kFighterTiers[ft + 1];
-  const int a = ++g.enemyAttackCounter[s];
-  if (playerBoxGuard(s, tier.guard)) return;
-  if (tier.hasFloor && g.enemyY[s] < fighterFloor(ft)) return;
-  if (a % fighterPeriod(ft) != g.enemyParamI0[s]) return;
-  const float aim = aimAtPlayer(s);
-  const float speed = fighterSpeed(ft);
-  const float first = aim - static_cast<float>((tier.needles - 1) / 2);
-  for (int i = 0; i < tier.needles; ++i)
-    fireFromCentre(s, first + static_cast<float>(i), speed, BulletKind::Needle);
-}
-
-// ---- HoverTurretShip ---------------------------------------------------------
-
-void hoverStartBob(int s) {
-  g.enemyMoveMode[s] = 3;
-  g.enemyParamF7[s] = g.enemyY[s];
-  g.enemyParamF8[s] = 0.0f;
-  g.enemyParamI9[s] = 90;
-}
-
-float hoverTargetY(int s) {
-  const float y = g.playerY + g.enemyParamF0[s];
-  return y >= 7.0f ? 7.0f : y;
-}
-
-void hoverMove(int s) {
-  const int mode = g.enemyMoveMode[s];
-  if (mode != LeaveMoveMode && (mode < 1 || mode > 3)) return;
-  const int counter = ++g.enemyMoveCounter[s];
-  const float c = static_cast<float>(counter);
-  switch (g.enemyMoveMode[s]) {
-    case 1: {
-      if (counter == 1) {
-        g.enemyRotX[s] = 0.0f;
-        g.enemyRotY[s] = 0.0f;
-        g.enemyParamF9[s] = g.enemyX[s];
-        g.enemyParamF8[s] = g.enemyY[s];
-        g.enemyParamF7[s] =
-            headingTo(g.enemyX[s], g.enemyY[s], g.enemyParamF0[s], g.enemyParamF1[s]);
-        g.enemyRotZ[s] = g.enemyParamF7[s];
-      }
-      turnToPlayer(s, g.enemyParamF6[s]);
-      if (c <= g.enemyParamF2[s]) {
-        const float step = distance2D(g.enemyParamF9[s], g.enemyParamF8[s], g.enemyParamF0[s],
-                                      g.enemyParamF1[s]) /
-                           g.enemyParamF2[s];
-        moveToward(g.enemyParamF7[s], step, g.enemyParamF0[s], g.enemyParamF1[s], &g.enemyX[s],
-                   &g.enemyY[s]);
-      }
-      if (c > g.enemyParamF2[s] + g.enemyParamF3[s])
-        moveSlot(s, g.enemyParamF4[s], g.enemyParamF5[s]);
-      hittableBox(s, kHoverBox);
-      break;
-    }
-    case 2:
-      if (counter == 1) {
-        g.enemyParamF9[s] = g.playerY + g.enemyParamF0[s];
-        g.enemyRotZ[s] = 180.0f;
-        g.enemyParamF8[s] = 180.0f;
-        g.enemyHittable[s] = 1;
-      }
-      turnToPlayer(s, 1.2f);
-      if (c <= g.enemyParamF5[s]) {
-        if (g.playerY + g.enemyParamF0[s] >= g.enemyY[s]) {
-          hoverStartBob(s);
-          g.enemyParamF9[s] = hoverTargetY(s);
-        }
-        moveToward(g.enemyParamF8[s], g.enemyParamF1[s], g.enemyX[s], g.enemyParamF9[s],
-                   &g.enemyX[s], &g.enemyY[s]);
-      } else {
-        moveSlot(s, 0.0f, 0.1f);
-      }
-      break;
-    case 3:
-      // Normally entered from move 2; spawned straight into the bob, it
-      // starts from where it stands with move 2's phase.
-      if (counter == 1) {
-        g.enemyParamF7[s] = g.enemyY[s];
-        g.enemyParamI9[s] = 90;
-      }
-      turnToPlayer(s, g.enemyParamF4[s]);
-      if (c <= g.enemyParamF5[s]) {
-        g.enemyParamF8[s] = g.playerY + g.enemyParamF0[s] < g.enemyParamF7[s] ? 180.0f : 0.0f;
-        g.enemyParamF9[s] = hoverTargetY(s);
-        g.enemyParamF6[s] = g.enemyX[s];
-        moveToward(g.enemyParamF8[s], g.enemyParamF2[s], g.enemyX[s], g.enemyParamF9[s],
-                   &g.enemyParamF6[s], &g.enemyParamF7[s]);
-        g.enemyY[s] =
-            g.enemyParamF7[s] + headingY(static_cast<float>(g.enemyParamI9[s]), g.enemyParamF3[s]);
-      } else {
-        moveSlot(s, 0.0f, 0.1f);
-      }
-      g.enemyParamI9[s] += 2;
-      hittableBox(s, kHoverBox);
-      break;
-    case LeaveMoveMode:
-      g.enemyRotZ[s] = turnTowardHeading(0.0f, g.enemyRotZ[s], 5.0f);
-      moveSlot(s, 0.0f, 0.1f);
-      g.enemyAttackMode[s] = 0;
-      g.enemyHittable[s] = 0;
-      break;
-  }
-}
-
-void hoverDartPair(int s, float speed) {
-  const float h = g.enemyRotZ[s];
-  fireFromMuzzle(s, h + 10.0f, 1.0f, h, speed, BulletKind::DartA);
-  fireFromMuzzle(s, h - 10.0f, 1.0f, h, speed, BulletKind::DartA);
-}
-
-void hoverNeedlePair(int s, float spread, float speed) {
-  const float h = g.enemyRotZ[s];
-  fireFromMuzzle(s, h + 30.0f, 0.9f, h + spread, speed, BulletKind::Needle);
-  fireFromMuzzle(s, h - 30.0f, 0.9f, h - spread, speed, BulletKind::Needle);
-}
-
-void hoverAttack(int s) {
-  if (g.enemyAttackMode[s] != 1) return;
-  const int ft = fireTier();
-  if (!tierInTable(ft)) return;
-  const int c = ++g.enemyAttackCounter[s];
-  const float f = static_cast<float>(ft);
-  if (ft == -1) {
-    if (c % 80 == s) hoverDartPair(s, 0.07f);
-  } else if (ft <= 2) {
-    const int p = 10 * (12 - ft);
-    if (c % p == 1) hoverNeedlePair(s, 20.0f, 0.05f);
-    if (c % p == p / 2) hoverDartPair(s, 0.07f);
-  } else if (ft <= 4) {
-    const int p = 15 * (9 - ft);
-    if (c % p == 1) hoverNeedlePair(s, 20.0f, 0.03f + 0.01f * f);
-    if (c % p == p / 2) hoverDartPair(s, 0.05f + 0.01f * f);
-  } else {
-    if (c % (145 - 15 * ft) == s % 20)
-      for (int k = 0; k < 2; ++k)
-        hoverNeedlePair(s, 20.0f * static_cast<float>(k + 1),
-                        0.03f + 0.01f * f - 0.02f * static_cast<float>(k));
-    if (c % (15 * (9 - ft)) == s % 20) hoverDartPair(s, 0.05f + 0.01f * f);
-  }
-}
-
-// ---- PanelGunship ------------------------------------------------------------
 
 void panelCommand(int s, int command) {
   const int p = g.enemyParamI9[s];
@@ -585,53 +278,6 @@ void drawPanels(int s, int owner) {
 
 }  // namespace
 
-void runFighter(int s) {
-  g.enemyTimer[s] += 1;
-  g.enemyBombImmune[s] = 0;
-  offScreenRemoval(s, kFighterBound);
-  if (g.enemyTimer[s] == 1) {
-    g.enemyHp[s] = 5 * g.gameMode + 20;
-    const int ft = fireTier();
-    if (tierInTable(ft)) {
-      const int r = rand15();
-      g.enemyParamI0[s] =
-          ftol(static_cast<float>(r * fighterPeriod(ft)) * (1.0f / 32767.0f));
-    }
-  }
-  enemyShotTests(s, kFighterRadius);
-  if (g.enemyHp[s] <= 0) killSequence(s, kFighterPoints, &g.sndExplosion2, kFighterBlast);
-  g.killMultiplier = 1;
-  fighterMove(s);
-  fighterAttack(s);
-
-  setWorld(s, kFighterScale, kFighterScale, kFighterScale);
-  if (g.enemyHitFlash[s] == 100)
-    hitFlash(s, g.meshEnemy1, true);
-  else if (g.enemyHitFlash[s] == 0)
-    drawFighterShaded(s);
-}
-
-void runHoverTurretShip(int s) {
-  g.enemyTimer[s] += 1;
-  g.enemyBombImmune[s] = 0;
-  if (g.enemyTimer[s] == 1) {
-    g.enemyHittable[s] = 0;
-    g.enemyHp[s] = 300 * g.shotPower + 300;
-  }
-  enemyShotTests(s, kHoverRadius);
-  if (g.enemyTimer[s] >= 10 && g.enemyHp[s] <= 0)
-    killSequence(s, kHoverPoints, &g.sndExplosion3, kHoverBlast);
-  offScreenRemoval(s, kHoverBound, true);
-  hoverMove(s);
-  hoverAttack(s);
-
-  setWorld(s, kHoverScaleX, kHoverScaleY, kHoverScaleZ);
-  EnemyLook look;
-  look.fromLoadedMesh = true;
-  look.texturedFlash = true;
-  drawEnemyModel(s, g.meshEnemy3, look);
-}
-
 void runPanelGunship(int s) {
   g.enemyTimer[s] += 1;
   g.enemyBombImmune[s] = 0;
@@ -654,7 +300,7 @@ void runPanelGunship(int s) {
   gunshipMove(s);
   gunshipAttack(s);
 
-  setWorld(s, kGunshipScaleX, kGunshipScaleY, kGunshipScaleZ);
+  setEnemyWorld(s, kGunshipScaleX, kGunshipScaleY, kGunshipScaleZ);
   EnemyLook look;
   look.fromLoadedMesh = true;
   look.texturedFlash = true;
