@@ -1,5 +1,5 @@
-// Mid-bosses 102 (the twin gun of stage 1) and 116 (the roamer of stage 2).
-// They are ordinary slots: no boss bar, no field clear at death.
+// The twin gun (mid-boss 102, stage 1): an ordinary slot, no boss bar and no
+// field clear at death; homing shells, needle fans, sprays and ring bombs.
 #include "combat/combat.h"
 #include "core/game_state.h"
 #include "core/math.h"
@@ -15,25 +15,6 @@ constexpr float kTwinGunRadius = 3.0f;
 constexpr float kMuzzleSpread = 40.0f;
 constexpr float kMuzzleDistance = 2.7f;
 
-constexpr int kRoamingHp = 45000;
-constexpr int kRoamingPoints = 50000;
-constexpr float kRoamingRadius = 1.0f;
-constexpr float kRoamingRemovalBound = 12.0f;
-
-constexpr int kDeathAttack = 100;
-
-float rnd(float factor) { return static_cast<float>(rand15()) * factor; }
-
-void drawMidBoss(int s, float sx, float sy, float sz, const MeshRecord& model, int startHp) {
-  g.d3dDevice->setTransform(platform::D3DTS_WORLD, meshWorldMatrix(s, sx, sy, sz));
-  EnemyLook look;
-  look.texturedFlash = true;
-  look.blinkStartHp = startHp;
-  drawEnemyModel(s, model, look);
-}
-
-// ---- TwinGunMidBoss ----------------------------------------------------------------
-
 float muzzleL(int s) { return g.enemyRotZ[s] - kMuzzleSpread; }
 float muzzleR(int s) { return g.enemyRotZ[s] + kMuzzleSpread; }
 
@@ -42,20 +23,9 @@ void fireMuzzle(int s, float muzzle, float heading, float speed, int kind) {
                          speed, kind);
 }
 
-// The kill of both mid-bosses: bonus, then the explosion sequence in the
-// given move mode.
-void startDeath(int s, int points, int deathMoveMode) {
-  bossKillBonus(s, points, true, BulletClear::Wipe);
-  g.enemyMoveMode[s] = deathMoveMode;
-  g.killCount += 1;
-  g.enemyAttackMode[s] = kDeathAttack;
-  g.enemyAttackCounter[s] = 0;
-  g.enemyHittable[s] = 0;
-}
-
 void setTwinAttack(int s, int mode) {
   // A death on this frame has already started the explosion sequence.
-  if (g.enemyAttackMode[s] == kDeathAttack) return;
+  if (g.enemyAttackMode[s] == MidBossDeathAttack) return;
   g.enemyAttackMode[s] = mode;
   g.enemyAttackCounter[s] = 0;
 }
@@ -73,7 +43,7 @@ void twinGunLife(int s, int t, float d) {
     g.enemyHittable[s] = 0;
   }
   if (t == 100) g.enemyHittable[s] = 1;
-  if (t >= 10 && g.enemyHp[s] <= 0) startDeath(s, kTwinGunPoints, 2);
+  if (t >= 10 && g.enemyHp[s] <= 0) startMidBossDeath(s, kTwinGunPoints, 2);
   g.killMultiplier = 1;
 
   const int c = ++g.enemyMoveCounter[s];
@@ -107,7 +77,7 @@ void twinGunLife(int s, int t, float d) {
     if (x > 7.0f) x = 7.0f;
   }
   if (c > 4500) {
-    if (g.enemyAttackMode[s] != kDeathAttack) g.enemyAttackMode[s] = 0;
+    if (g.enemyAttackMode[s] != MidBossDeathAttack) g.enemyAttackMode[s] = 0;
     if (x <= -12.0f || x >= 12.0f || y <= -12.0f || y >= 12.0f) {
       g.enemyType[s] = 0;
       g.enemyHittable[s] = 0;
@@ -128,9 +98,9 @@ void chargeParticle(int s, float muzzle) {
   const float tx = g.enemyX[s] + headingX(muzzle, kMuzzleDistance);
   const float ty = g.enemyY[s] + headingY(muzzle, kMuzzleDistance);
   const float tz = g.enemyZ[s];
-  const float oz = 1.0f - rnd(20.0f / 32767.0f) * 0.1f;
-  const float h1 = rz + 75.0f - rnd(1500.0f / 32767.0f) * 0.1f;
-  const float h2 = rz + 75.0f - rnd(1500.0f / 32767.0f) * 0.1f;
+  const float oz = 1.0f - randScaled(20.0f) * 0.1f;
+  const float h1 = rz + 75.0f - randScaled(1500.0f) * 0.1f;
+  const float h2 = rz + 75.0f - randScaled(1500.0f) * 0.1f;
   spawnEffectFull(EffectKind::ChargeParticle, 0.0f, headingX(h2, 3.0f), headingY(h1, 3.0f), oz,
                   0.0f, 0.0f, tx, ty, tz, 1.0f, 20.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
 }
@@ -175,9 +145,9 @@ void twinGunAttack(int s, float d) {
     case 3: {
       const int period = 5 * (2 - id);
       if (period > 0 && a % period == 0) {
-        const float hr = rz + 75.0f - rnd(1500.0f / 32767.0f) * 0.1f;
+        const float hr = rz + 75.0f - randScaled(1500.0f) * 0.1f;
         fireMuzzle(s, muzzleR(s), hr, 0.04f, BulletKind::SpinningBullet);
-        const float hl = rz + 75.0f - rnd(1500.0f / 32767.0f) * 0.1f;
+        const float hl = rz + 75.0f - randScaled(1500.0f) * 0.1f;
         fireMuzzle(s, muzzleL(s), hl, 0.04f, BulletKind::SpinningBullet);
       }
       break;
@@ -209,10 +179,10 @@ void twinGunAttack(int s, float d) {
       }
       if (a == 52) g.enemyAttackMode[s] = 0;
       break;
-    case kDeathAttack:
+    case MidBossDeathAttack:
       if (a <= 91 && a % 10 == 1) {
-        const float r1 = rnd(500.0f / 32767.0f) * 0.01f;
-        const float r2 = rnd(200.0f / 32767.0f) * 0.01f;
+        const float r1 = randScaled(500.0f) * 0.01f;
+        const float r2 = randScaled(200.0f) * 0.01f;
         spawnEffect(EffectKind::MeshExplosion, 0.5f, x - 1.0f + r2, y + 1.0f - r1, z + 1.5f);
         g.sndExplosion3 = 1;
       }
@@ -221,209 +191,6 @@ void twinGunAttack(int s, float d) {
         spawnEffect(EffectKind::Explosion, 3.5f, x, y, z);
         g.enemyType[s] = 0;
         g.sndExplosion4 = 1;
-      }
-      break;
-    default:
-      break;
-  }
-}
-
-// ---- RoamingMidBoss ----------------------------------------------------------------
-
-void bankTowardZero(float& angle) {
-  if (angle < 0.0f)
-    angle += 3.0f;
-  else if (angle > 0.0f)
-    angle -= 3.0f;
-}
-
-void roamingMove(int s) {
-  float& x = g.enemyX[s];
-  float& y = g.enemyY[s];
-  float& heading = g.enemyParamF9[s];
-  const int c = ++g.enemyMoveCounter[s];
-  switch (g.enemyMoveMode[s]) {
-    case 1:
-      if (c == 1) {
-        x = 0.0f;
-        y = -10.0f;
-        g.enemyZ[s] = 0.0f;
-      }
-      moveByHeading(0.0f, 0.2f, &x, &y);
-      if (c >= 51) g.enemyRotZ[s] += 7.2f;
-      if (c == 75) g.enemyMoveMode[s] = 0;
-      break;
-    case 2:
-      if (c == 1) {
-        heading = 270.0f;
-        g.enemyAttackCounter[s] = 0;
-        g.enemyAttackMode[s] = ftol(1.0f + rnd(2.0f / 32767.0f));
-      }
-      if (c == 700) {
-        g.enemyAttackMode[s] = 0;
-        g.enemyAttackCounter[s] = 0;
-      }
-      if (c == 750) {
-        g.enemyMoveCounter[s] = 0;
-        g.enemyMoveMode[s] = 3;
-      }
-      g.enemyRotZ[s] = turnTowardHeading(180.0f, g.enemyRotZ[s], 3.0f);
-      if (c % 50 == 1) heading = rnd(360.0f / 32767.0f);
-      if (x > 7.5f) {
-        x = 7.5f;
-        heading = 20.0f + rnd(140.0f / 32767.0f);
-      }
-      if (x < -7.5f) {
-        x = -7.5f;
-        heading = 200.0f + rnd(140.0f / 32767.0f);
-      }
-      if (y > 7.0f) {
-        y = 7.0f;
-        heading = 110.0f + rnd(140.0f / 32767.0f);
-      }
-      if (y < 3.0f) {
-        y = 3.0f;
-        heading = x > 0.0f ? rnd(70.0f / 32767.0f) : 290.0f + rnd(70.0f / 32767.0f);
-      }
-      if (heading >= 25.0f && heading <= 155.0f)
-        g.enemyParamI0[s] = 1;
-      else if (heading >= 205.0f && heading <= 335.0f)
-        g.enemyParamI0[s] = 2;
-      else if (heading < 25.0f || heading > 335.0f || (heading > 155.0f && heading < 205.0f))
-        g.enemyParamI0[s] = 3;
-      moveByHeading(heading, 0.2f, &x, &y);
-      break;
-    case 3:
-      if (c == 1) {
-        g.enemyParamI0[s] = 3;
-        g.enemyAttackCounter[s] = 0;
-        g.enemyAttackMode[s] = 3;
-      }
-      if (c == 350) {
-        g.enemyAttackMode[s] = 0;
-        g.enemyAttackCounter[s] = 0;
-      }
-      if (c == 400) {
-        g.enemyMoveCounter[s] = 0;
-        g.enemyMoveMode[s] = 2;
-      }
-      break;
-    case 4:
-      moveByHeading(g.enemyRotZ[s], 0.3f, &x, &y);
-      break;
-    default:
-      break;
-  }
-
-  float& bank = g.enemyRotY[s];
-  switch (g.enemyParamI0[s]) {
-    case 1:
-      if (bank < 60.0f)
-        bank += 3.0f;
-      else
-        bank = 60.0f;
-      break;
-    case 2:
-      if (bank > -60.0f)
-        bank -= 3.0f;
-      else
-        bank = -60.0f;
-      break;
-    case 3:
-      bankTowardZero(bank);
-      break;
-    default:
-      break;
-  }
-}
-
-void needleLine(int s, float heading, float base, float step) {
-  for (int k = 0; k < 4; ++k)
-    spawnEnemyBullet(g.enemyX[s], g.enemyY[s], g.enemyZ[s], heading,
-                     base + step * static_cast<float>(k), BulletKind::Needle);
-}
-
-void roamingAttack(int s, float d) {
-  const int mode = g.enemyAttackMode[s];
-  if (mode == 0) return;
-  const int a = ++g.enemyAttackCounter[s];
-  const float x = g.enemyX[s];
-  const float y = g.enemyY[s];
-  const float z = g.enemyZ[s];
-  const int id = static_cast<int>(d);
-  switch (mode) {
-    case 1: {
-      const int cometPeriod = 30 * (3 - id);
-      if (cometPeriod > 0 && a % cometPeriod == 0) {
-        for (int i = 0; i < 4; ++i) {
-          const float fi = static_cast<float>(i);
-          const float turnFrames = 50.0f - 10.0f * fi;
-          const float h = 30.0f * (fi + 1.0f);
-          spawnLinkedBullet(x, y, z, 0.2f + 0.05f * d, 30.0f + 5.0f * d, 0.0f, 1.0f, 25.0f,
-                            turnFrames, 4.0f, 0.1f, 0.12f + 0.03f * d, 0.0f, h, 0.1f, 0.0f, 0.0f,
-                            BulletKind::CurvingComet);
-          spawnLinkedBullet(x, y, z, 0.2f + 0.05f * d, 30.0f + 5.0f * d, 0.0f, 1.0f, 25.0f,
-                            turnFrames, -4.0f, 0.1f, 0.12f + 0.03f * d, 0.0f, -h, 0.1f, 0.0f,
-                            0.0f, BulletKind::CurvingComet);
-        }
-      }
-      const int needlePeriod = 40 - 15 * id;
-      if (needlePeriod > 0 && a % needlePeriod == 1) {
-        const float aim = headingTo(x, y, g.playerX, g.playerY);
-        for (int i = 0; i < 2 * id + 4; ++i)
-          spawnEnemyBullet(x, y, z, aim, 0.1f + 0.005f * static_cast<float>(i),
-                           BulletKind::Needle);
-      }
-      break;
-    }
-    case 2: {
-      const int cometPeriod = 70 - 15 * id;
-      if (cometPeriod > 0 && a % cometPeriod == 0) {
-        for (const float h : {60.0f, 300.0f})
-          spawnLinkedBullet(x, y, z, 0.2f + 0.05f * d, 4.0f, 140.0f, 0.0f, 30.0f + 5.0f * d,
-                            1.0f + 0.5f * d, 0.15f + 0.05f * d, 0.0f, 0.0f, 0.0f, h, 0.03f, 0.0f,
-                            0.0f, BulletKind::TwoStageComet);
-      }
-      const int fanPeriod = 5 * (8 - id);
-      if (fanPeriod > 0 && a % fanPeriod == 1) {
-        const int n = 2 * id + 11;
-        for (int i = 0; i < n; ++i)
-          spawnEnemyBullet(x, y, z, g.enemyRotZ[s] - 60.0f + static_cast<float>(120 * i / n),
-                           0.1f + 0.02f * d, BulletKind::LargeBullet);
-      }
-      break;
-    }
-    case 3: {
-      g.enemyRotZ[s] = turnTowardPoint(x, y, g.enemyRotZ[s], g.playerX, g.playerY, 3.0f);
-      if (a < 51) break;
-      const float rz = g.enemyRotZ[s];
-      if (g.difficulty == Difficulty::Easy) {
-        if (a % 30 == 1) needleLine(s, rz, 0.1f, 0.01f);
-      } else if (g.difficulty == Difficulty::Normal) {
-        if (a % 30 == 1) needleLine(s, rz, 0.1f, 0.005f);
-        if (a % 30 == 16) {
-          needleLine(s, rz - 4.0f, 0.1f, 0.005f);
-          needleLine(s, rz + 4.0f, 0.1f, 0.005f);
-        }
-      } else if (g.difficulty == Difficulty::Hard) {
-        if (a % 20 == 1) {
-          needleLine(s, rz - 8.0f, 0.15f, 0.008f);
-          needleLine(s, rz, 0.15f, 0.008f);
-          needleLine(s, rz + 8.0f, 0.15f, 0.008f);
-        }
-        if (a % 20 == 11) {
-          needleLine(s, rz - 4.0f, 0.15f, 0.008f);
-          needleLine(s, rz + 4.0f, 0.15f, 0.008f);
-        }
-      }
-      break;
-    }
-    case kDeathAttack:
-      if (a == 1) {
-        spawnEffect(EffectKind::Explosion, 3.5f, x, y, z);
-        spawnEffect(EffectKind::DeathRing, 0.0f, x, y, z);
-        g.sndExplosion4 = 1;
-        g.enemyType[s] = 0;
       }
       break;
     default:
@@ -441,38 +208,4 @@ void runTwinGunMidBoss(int s) {
   if (g.enemyMoveMode[s] == 1) twinGunLife(s, t, d);
   twinGunAttack(s, d);
   drawMidBoss(s, 3.0f, 3.0f, 3.3f, g.meshEnemy2, kTwinGunHp);
-}
-
-void runRoamingMidBoss(int s) {
-  const int t = ++g.enemyTimer[s];
-  g.enemyBombImmune[s] = 0;
-  const float d = static_cast<float>(g.difficulty);
-  if (t == 1) {
-    g.enemyHp[s] = kRoamingHp;
-    g.enemyMoveCounter[s] = 0;
-    g.enemyMoveMode[s] = 1;
-    g.enemyAttackMode[s] = 0;
-    resetRotations(s);
-    g.enemyParamI0[s] = 0;
-    g.enemyHittable[s] = 0;
-  }
-  if (t == 100) {
-    g.enemyMoveMode[s] = 2;
-    g.enemyMoveCounter[s] = 0;
-    g.enemyAttackMode[s] = 0;
-    g.enemyHittable[s] = 1;
-  }
-  if (t == 4500) {
-    g.enemyMoveMode[s] = 4;
-    g.enemyMoveCounter[s] = 0;
-    g.enemyAttackMode[s] = 0;
-    g.enemyHittable[s] = 0;
-  }
-  enemyShotTests(s, kRoamingRadius);
-  if (t >= 10 && g.enemyHp[s] <= 0) startDeath(s, kRoamingPoints, 5);
-  g.killMultiplier = 1;
-  offScreenRemoval(s, kRoamingRemovalBound, true);
-  roamingMove(s);
-  roamingAttack(s, d);
-  drawMidBoss(s, 2.0f, 2.0f, 2.0f, g.meshEnemy16, kRoamingHp);
 }
