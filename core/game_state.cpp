@@ -45,3 +45,9 @@ void addScore(int32_t points) {
     g.score = static_cast<int32_t>(sum);
   }
 }
+
+void setTargetFps(int fps) {
+  if (fps <= 0) return;
+  g.qpcTicksPerFrame = static_cast<uint32_t>(g.qpcFrequency / fps);
+  g.targetFps = fps;
+}

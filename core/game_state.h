@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/mesh_record.h"
 #include "platform/d3dx.h"
 #include "platform/device.h"
 #include "platform/platform.h"
-#include "render/mesh_record.h"
 
 // ---- Table sizes ---------------------------------------------------------------
 constexpr int kEnemySlots = 40;
@@ -536,3 +536,8 @@ void setStartValues();
 // Adds to the score; a sum past the int range stops at its end instead of
 // wrapping into a negative score.
 void addScore(int32_t points);
+
+// The slow-down step of the stage scripts and the bosses: records fps and
+// re-derives the pacing interval from the counter frequency. Callers compare
+// targetFps first, so it runs only on a change.
+void setTargetFps(int fps);

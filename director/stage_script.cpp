@@ -8,12 +8,6 @@
 #include "director/director.h"
 #include "render/render.h"
 
-void setTargetFps(int fps) {
-  if (fps <= 0) return;
-  g.qpcTicksPerFrame = static_cast<uint32_t>(g.qpcFrequency / fps);
-  g.targetFps = fps;
-}
-
 void restoreFullRate() {
   if (g.targetFps < 60) setTargetFps(60);
 }

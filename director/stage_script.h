@@ -3,9 +3,6 @@
 #pragma once
 
 // ---- Frame rate ------------------------------------------------------------
-// Records fps and re-derives the pacing interval from the counter frequency.
-// Callers compare targetFps first, so it runs only on a change.
-void setTargetFps(int fps);
 // 60 again when a slow-down left the rate below it.
 void restoreFullRate();
 

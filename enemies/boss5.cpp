@@ -6,7 +6,6 @@
 #include "core/allocators.h"
 #include "core/game_state.h"
 #include "core/math.h"
-#include "director/stage_script.h"
 #include "enemies/boss5.h"
 #include "enemies/boss_common.h"
 #include "enemies/enemy_steps.h"

@@ -133,3 +133,36 @@ void drawOnFlashOf(int slot, int flashSlot, const MeshRecord& model, bool textur
     hitFlash(slot, model, texturedFlash);
   }
 }
+
+void startMidBossDeath(int slot, int points, int deathMoveMode) {
+  bossKillBonus(slot, points, true, BulletClear::Wipe);
+  g.enemyMoveMode[slot] = deathMoveMode;
+  g.killCount += 1;
+  g.enemyAttackMode[slot] = MidBossDeathAttack;
+  g.enemyAttackCounter[slot] = 0;
+  g.enemyHittable[slot] = 0;
+}
+
+void firstFrameAtRest(int slot, int hp) {
+  g.enemyHp[slot] = hp;
+  g.enemyMoveCounter[slot] = 0;
+  g.enemyMoveMode[slot] = 1;
+  g.enemyAttackMode[slot] = 0;
+  resetRotations(slot);
+  g.enemyHittable[slot] = 0;
+}
+
+void swaySideways(int slot, int period, int backFrom, int backTo, float speed) {
+  const int c = ++g.enemyMoveCounter[slot];
+  const int r = c % period;
+  const bool back = c > backFrom && r > backFrom && r <= backTo;
+  moveByHeading(back ? 270.0f : 90.0f, speed, &g.enemyX[slot], &g.enemyY[slot]);
+}
+
+void drawMidBoss(int slot, float sx, float sy, float sz, const MeshRecord& model, int startHp) {
+  setEnemyWorld(slot, sx, sy, sz);
+  EnemyLook look;
+  look.texturedFlash = true;
+  look.blinkStartHp = startHp;
+  drawEnemyModel(slot, model, look);
+}

@@ -1,5 +1,6 @@
 // Helpers shared by the boss bodies, mid-bosses and their parts: link guards,
-// world-matrix factors, the part kill and drawing on another slot's flash.
+// world-matrix factors, the part kill, drawing on another slot's flash, and
+// the steps two mid-bosses share.
 #pragma once
 
 #include <cstdint>
@@ -56,3 +57,24 @@ void partKill(int slot, int points, uint8_t* sound, int effectKind, float effect
 // and timer, other values not drawn).
 void drawOnFlashOf(int slot, int flashSlot, const MeshRecord& model, bool texturedFlash,
                    int blinkStartHp = 0);
+
+// ---- Mid-bosses ----------------------------------------------------------------
+// The attack mode of a mid-boss's explosion sequence.
+constexpr int MidBossDeathAttack = 100;
+
+// The kill of the twin gun and the roamer: bonus, then the explosion sequence
+// in the given move mode.
+void startMidBossDeath(int slot, int points, int deathMoveMode);
+
+// First frame of the roamer, the pod carrier and the riser: move 1 from rest,
+// no attack, not hittable.
+void firstFrameAtRest(int slot, int hp);
+
+// Sideways sway of the pod carrier and the riser: right at first, then left
+// while the move counter's remainder lies in (backFrom, backTo] of each
+// period, right otherwise.
+void swaySideways(int slot, int period, int backFrom, int backTo, float speed);
+
+// The twin gun and the roamer: the enemy world matrix at these scales, the
+// textured flash and the damage blink from startHp.
+void drawMidBoss(int slot, float sx, float sy, float sz, const MeshRecord& model, int startHp);

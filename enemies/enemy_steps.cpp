@@ -228,6 +228,10 @@ Matrix meshWorldMatrix(int slot, float sx, float sy, float sz) {
   return world;
 }
 
+void setEnemyWorld(int slot, float sx, float sy, float sz) {
+  g.d3dDevice->setTransform(platform::D3DTS_WORLD, meshWorldMatrix(slot, sx, sy, sz));
+}
+
 void hitFlash(int slot, const MeshRecord& model, bool textured) {
   if (!validSlot(slot)) return;
   g.enemyHitFlashCounter[slot] += 1;
@@ -284,7 +288,7 @@ void drawEnemyModel(int slot, const MeshRecord& model, const EnemyLook& look) {
 void drawEnemy(int slot, const MeshRecord& model, const EnemyLook& look, float sx, float sy,
                float sz) {
   if (!validSlot(slot)) return;
-  g.d3dDevice->setTransform(platform::D3DTS_WORLD, meshWorldMatrix(slot, sx, sy, sz));
+  setEnemyWorld(slot, sx, sy, sz);
   drawEnemyModel(slot, model, look);
 }
 

@@ -57,6 +57,8 @@ bool playerBoxGuard(int slot, float halfSize);
 
 // uprightMatrix x Scaling x RotY x RotZ x RotX x Translation of the slot.
 platform::Matrix meshWorldMatrix(int slot, float sx, float sy, float sz);
+// SetTransform(WORLD, meshWorldMatrix(slot, sx, sy, sz)).
+void setEnemyWorld(int slot, float sx, float sy, float sz);
 
 // How a type draws its model on its hit-flash value: 0 normal (from drawMesh,
 // or from the loaded mesh for the types that draw it), 100 the red flash

@@ -7,10 +7,10 @@
 #include "core/math.h"
 #include "director/director.h"
 #include "frame/controls.h"
+#include "frame/draw_screen.h"
 #include "frame/player_control.h"
 #include "frame/sound_table.h"
 #include "frame/startup.h"
-#include "render/screens.h"
 
 namespace {
 

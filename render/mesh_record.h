@@ -1,18 +1,8 @@
-// One loaded .X model. An empty record (mesh null) draws nothing.
+// The operations of a loaded .X model's record: load, release and draw.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
+#include "core/mesh_record.h"
 #include "platform/device.h"
-
-struct MeshRecord {
-  platform::Mesh* mesh = nullptr;      // as loaded (keeps vertex colours of 0x52 models)
-  platform::Mesh* drawMesh = nullptr;  // copy in format XYZ | NORMAL | TEX1 (0x112)
-  std::vector<platform::Texture*> textures;    // one per material, null = untextured
-  std::vector<platform::Material> materials;   // ambient = diffuse
-  uint32_t numMaterials = 0;                   // also the number of subsets drawn
-};
 
 // Loads a .X model into the record: 1 = loaded, 0 = not (record untouched).
 // A record that held a model releases it first.

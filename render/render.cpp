@@ -36,17 +36,17 @@ void drawFan(VertexBuffer* buffer) {
   g.d3dDevice->drawPrimitive(D3DPT_TRIANGLEFAN, 0, 2);
 }
 
-void setBlend(uint32_t src, uint32_t dest) {
-  g.d3dDevice->setRenderState(D3DRS_SRCBLEND, src);
-  g.d3dDevice->setRenderState(D3DRS_DESTBLEND, dest);
-}
-
 void flatQuadState() {
   g.d3dDevice->setRenderState(D3DRS_LIGHTING, 0);
   g.d3dDevice->setVertexShader(kQuadFvf);
 }
 
 }  // namespace
+
+void setBlend(uint32_t src, uint32_t dest) {
+  g.d3dDevice->setRenderState(D3DRS_SRCBLEND, src);
+  g.d3dDevice->setRenderState(D3DRS_DESTBLEND, dest);
+}
 
 void setVertex(QuadVertex* vertex, float x, float y, float z, uint32_t colour, float u, float v) {
   vertex->x = x;

@@ -42,6 +42,9 @@ void setUpRendering();
 platform::Matrix shipPose(float ry, float rz, float rx, float sx, float sy, float sz, float x,
                           float y, float z);
 
+// The source and destination blend factors.
+void setBlend(uint32_t src, uint32_t dest);
+
 void setVertex(QuadVertex* vertex, float x, float y, float z, uint32_t colour, float u, float v);
 
 // One quad in the plane z = 0. `texture` points at a texture slot, so an

@@ -2,9 +2,7 @@
 
 #include <cstdint>
 
-#include "combat/combat.h"
 #include "core/game_state.h"
-#include "enemies/enemies.h"
 #include "platform/d3dx.h"
 #include "render/mesh.h"
 #include "render/render.h"
@@ -20,13 +18,6 @@ void screenQuad(int mode, float x, float y, float sx, float sy, int slot) {
 
 void additive(float x, float y, float sx, float sy, int slot) {
   screenQuad(QuadDrawMode::Additive, x, y, sx, sy, slot);
-}
-
-void clearZ() { g.d3dDevice->clear(D3DCLEAR_ZBUFFER, 0, 1.0f, 0); }
-
-void setBlend(uint32_t src, uint32_t dest) {
-  g.d3dDevice->setRenderState(D3DRS_SRCBLEND, src);
-  g.d3dDevice->setRenderState(D3DRS_DESTBLEND, dest);
 }
 
 void drawTitle() {
@@ -163,6 +154,8 @@ void drawShipSelect() {
   renderMesh(*model);
 }
 
+}  // namespace
+
 void drawChargeGauge() {
   const int gauge = g.chargeGauge;
   const float bar1 = gauge <= 40000 ? static_cast<float>(gauge) * 2.925e-05f : 1.17f;
@@ -176,6 +169,8 @@ void drawChargeGauge() {
     screenQuad(QuadDrawMode::Bar, 7.95f, -7.5f, 0.2f, bar3, 4);
   }
 }
+
+namespace {
 
 void countLiveObjects() {
   int bullets = 0;
@@ -241,43 +236,22 @@ void runContinuePrompt() {
   }
 }
 
-void drawStage() {
-  drawSkyBox();
-  drawChargeGauge();
-  updateDrawEnemies();
-  clearZ();
-  updateDrawPlayerShots();
-  clearZ();
-  updateDrawPlayerShip();
-  setBlend(D3DBLEND_ONE, D3DBLEND_ONE);
-  updateDrawEffects();
-  setBlend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
-  drawMultiplierMarkers();
-  clearZ();
-  updateDrawMeshBullets();
-  clearZ();
-  updateDrawSpriteBullets();
-  updatePlayerFlyIn();
+}  // namespace
+
+void finishStageScreen() {
   countLiveObjects();
   roundScore();
   drawHud();
   runContinuePrompt();
 }
 
-}  // namespace
-
-void drawScreen() {
+void drawMenuScreen() {
   switch (g.gameMode) {
     case GameMode::Title: drawTitle(); break;
     case GameMode::RankingPage1: drawTopRanking(g.scoreRanking, 9); break;
     case GameMode::RankingPage3: drawTopRanking(g.hitRanking, 8); break;
     case GameMode::RankingPage2: drawOtherRanking(g.scoreRanking, 9); break;
     case GameMode::RankingPage4: drawOtherRanking(g.hitRanking, 8); break;
-    case GameMode::Stage1:
-    case GameMode::Stage2:
-    case GameMode::Stage3:
-    case GameMode::Stage4:
-    case GameMode::Stage5: drawStage(); break;
     case GameMode::Options: drawOptions(); break;
     case GameMode::ShipSelect: drawShipSelect(); break;
     default: break;

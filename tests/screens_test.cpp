@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "frame/draw_screen.h"
 #include "platform/d3dx.h"
 #include "platform/recording_device.h"
 #include "render/letter_table.h"
 #include "render/mesh.h"
 #include "render/render.h"
-#include "render/screens.h"
 #include "tests/support/draws.h"
 #include "tests/support/game_fixture.h"
 

@@ -1,5 +1,6 @@
-// Mid-bosses 118 (the pod carrier with its two pods and core turret) and 25
-// (the riser of stage 4).
+// The pod carrier (mid-boss 118, stage 3) with its two pods (-118) and its core
+// turret (-1181): the parts fire the body's pattern cycle; a pod's death
+// speeds up the survivor and the core.
 #include "combat/combat.h"
 #include "combat/hit_tests.h"
 #include "core/allocators.h"
@@ -10,15 +11,6 @@
 #include "enemies/enemy_types.h"
 
 namespace {
-
-// Sideways sway: right at first, then left while the counter's remainder
-// lies in (backFrom, backTo] of each period, right otherwise.
-void sway(int slot, int period, int backFrom, int backTo, float speed) {
-  const int c = ++g.enemyMoveCounter[slot];
-  const int r = c % period;
-  const bool back = c > backFrom && r > backFrom && r <= backTo;
-  moveByHeading(back ? 270.0f : 90.0f, speed, &g.enemyX[slot], &g.enemyY[slot]);
-}
 
 constexpr float kPodBossScale = 4.5f;
 constexpr int kPodBossHp = 70000;
@@ -35,23 +27,7 @@ constexpr float kPodOffset = 3.3f;
 constexpr float kCoreScale = 0.5f;
 constexpr float kCoreLift = 0.7f;
 
-constexpr float kRiserScale = 1.5f;
-constexpr int kRiserHp = 60000;
-constexpr int kRiserPoints = 60000;
-constexpr float kRiserRadius = 1.5f;
-constexpr int kRiserTimeOut = 10000;
-
-constexpr float kFieldBound = 12.0f;
-
-// First frame of both mid-bosses: move 1 from rest, no attack, not hittable.
-void firstFrameAtRest(int slot, int hp) {
-  g.enemyHp[slot] = hp;
-  g.enemyMoveCounter[slot] = 0;
-  g.enemyMoveMode[slot] = 1;
-  g.enemyAttackMode[slot] = 0;
-  resetRotations(slot);
-  g.enemyHittable[slot] = 0;
-}
+constexpr float kPodBossBound = 12.0f;
 
 void freeSlot(int slot) {
   if (isEnemySlot(slot)) g.enemyType[slot] = 0;
@@ -178,7 +154,7 @@ void runPodMidBoss(int slot) {
   }
   g.killMultiplier = 1;
 
-  if (t >= 50 && outsideField(slot, kFieldBound)) {
+  if (t >= 50 && outsideField(slot, kPodBossBound)) {
     freeSlot(core);
     freeSlot(pod1);
     freeSlot(pod0);
@@ -204,7 +180,7 @@ void runPodMidBoss(int slot) {
       break;
     }
     case 2:
-      sway(slot, 600, 150, 450, 0.02f);
+      swaySideways(slot, 600, 150, 450, 0.02f);
       break;
     case 3:
       ++g.enemyMoveCounter[slot];
@@ -440,124 +416,4 @@ void runPodMidBossCore(int slot) {
                                matRotX(g.enemyRotX[slot]) * matTranslation(0.0f, 0.0f, kCoreLift);
   setWorldTransform(onBody(body, own));
   drawOnFlashOf(slot, body, g.meshTurret[6], false);
-}
-
-void runRisingMidBoss(int slot) {
-  const int t = ++g.enemyTimer[slot];
-  g.enemyBombImmune[slot] = 0;
-
-  if (t == 1) {
-    firstFrameAtRest(slot, kRiserHp);
-    g.bossAnger = 0;
-  }
-  if (t == 340) {
-    g.enemyMoveCounter[slot] = 0;
-    g.enemyMoveMode[slot] = 2;
-    g.enemyAttackMode[slot] = 1;
-    g.enemyHittable[slot] = 1;
-  }
-  const auto leave = [slot]() {
-    g.enemyMoveCounter[slot] = 0;
-    g.enemyMoveMode[slot] = 100;
-    g.enemyAttackMode[slot] = 0;
-    g.enemyHittable[slot] = 0;
-  };
-  if (t == kRiserTimeOut) leave();
-  if (t >= 350 && (g.playerState == PlayerState::Destroyed || g.bombActive == 1)) leave();
-  if (t % 1200 == 0 && g.bossAnger < 5) g.bossAnger += 1;
-
-  enemyShotTests(slot, kRiserRadius);
-
-  if (t >= 10 && g.enemyHp[slot] <= 0) {
-    bossKillBonus(slot, kRiserPoints, true, BulletClear::Wipe);
-    g.enemyAttackMode[slot] = 100;
-    g.killCount += 1;
-    g.enemyAttackCounter[slot] = 0;
-    g.modeClock = 10000;
-    g.enemyHittable[slot] = 0;
-  }
-  g.killMultiplier = 1;
-
-  offScreenRemoval(slot, kFieldBound, true);
-
-  float* x = &g.enemyX[slot];
-  float* y = &g.enemyY[slot];
-  switch (g.enemyMoveMode[slot]) {
-    case 1: {
-      const int c = ++g.enemyMoveCounter[slot];
-      if (c == 1) {
-        *x = 0.0f;
-        *y = -20.0f;
-        g.enemyZ[slot] = -5.0f;
-        resetRotations(slot);
-      }
-      if (c <= 100) moveByHeading(0.0f, 0.2f, x, y);
-      if (c >= 101 && c <= 150)
-        g.enemyRotX[slot] = turnTowardHeading(90.0f, g.enemyRotX[slot], 1.8f);
-      if (c >= 151 && c <= 250) {
-        g.enemyZ[slot] += 0.05f;
-        g.enemyRotY[slot] = turnTowardHeading(180.0f, g.enemyRotY[slot], 1.8f);
-        if (c >= 201) g.enemyRotX[slot] = turnTowardHeading(180.0f, g.enemyRotX[slot], 1.8f);
-      }
-      if (c == 251) {
-        g.enemyRotY[slot] = 0.0f;
-        g.enemyRotX[slot] = 0.0f;
-        g.enemyRotZ[slot] = 180.0f;
-      }
-      if (c >= 251) moveByHeading(0.0f, 0.1f, x, y);
-      if (c == 310) g.enemyMoveMode[slot] = 0;
-      break;
-    }
-    case 2:
-      sway(slot, 200, 50, 150, 0.13f);
-      break;
-    case 100:
-      ++g.enemyMoveCounter[slot];
-      g.enemyAttackMode[slot] = 0;
-      g.enemyHittable[slot] = 0;
-      moveByHeading(0.0f, 0.2f, x, y);
-      break;
-    default:
-      break;
-  }
-
-  switch (g.enemyAttackMode[slot]) {
-    case 1:
-    case 2: {
-      const int a = ++g.enemyAttackCounter[slot];
-      g.enemyHittable[slot] = t % 50 == 0 ? 0 : 1;
-      const int d = g.difficulty;
-      const int anger = g.bossAnger;
-      const int gLevel = anger + 2 * d;
-      const int n = 2 * gLevel + 9;
-      if (n > 0 && everyFrames(a, 5 * (8 - 2 * d - anger))) {
-        const float rotZ = g.enemyRotZ[slot];
-        const float first = rotZ - 50.0f - 5.0f * static_cast<float>(gLevel);
-        const float speed = 0.08f + 0.02f * static_cast<float>(gLevel);
-        for (int i = 0; i < n; ++i) {
-          const int step = 10 * (gLevel + 10) * i / n;
-          spawnEnemyBulletOffset(*x, *y, g.enemyZ[slot], rotZ, 1.5f,
-                                 first + static_cast<float>(step), speed,
-                                 BulletKind::LargeBullet);
-        }
-      }
-      break;
-    }
-    case 100: {
-      const int a = ++g.enemyAttackCounter[slot];
-      if (a == 1) {
-        spawnEffect(EffectKind::Explosion, 3.5f, *x, *y, g.enemyZ[slot]);
-        spawnEffect(EffectKind::DeathRing, 0.0f, *x, *y, g.enemyZ[slot]);
-        g.sndExplosion5 = 1;
-        g.enemyType[slot] = 0;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-
-  EnemyLook look;
-  look.blinkStartHp = kRiserHp;
-  drawEnemy(slot, g.meshEnemy25, look, kRiserScale, kRiserScale, kRiserScale);
 }
