@@ -128,7 +128,9 @@ void moveSinking(int s, int c) {
       y = -7.5f;
       g.enemyParamI8[s] = 1;
     }
-  } else {
+  }
+  // Tested afresh: the frame that reaches the bottom already starts back up.
+  if (g.enemyParamI8[s] == 1) {
     moveByHeading(0.0f, 0.01f, &x, &y);
     if (outsideNine(s)) g.enemyType[s] = 0;
   }

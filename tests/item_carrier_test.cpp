@@ -182,10 +182,24 @@ TEST_F(ItemCapsuleTest, PickUpBoundsAreInclusiveOnBothAxes) {
 
 TEST_F(ItemCapsuleTest, SinkingCapsuleTurnsBackAtTheBottomAndLeavesAtTheTop) {
   const int s = capsule(2, 0.0f, -7.45f);
-  for (int f = 0; f < 5; ++f) runItemCapsule(s);
-  EXPECT_FLOAT_EQ(g.enemyY[s], -7.5f);
-  EXPECT_EQ(g.enemyParamI8[s], 1);
+  int turned = 0;
+  for (int f = 1; f <= 10 && turned == 0; ++f) {
+    const float before = g.enemyY[s];
+    runItemCapsule(s);
+    if (g.enemyParamI8[s] == 1) {
+      turned = f;
+    } else {
+      EXPECT_LT(g.enemyY[s], before) << "sinking on frame " << f;
+      EXPECT_GE(g.enemyY[s], -7.5f) << f;
+    }
+  }
+  ASSERT_GE(turned, 5);
   EXPECT_EQ(g.enemyParamI9[s], 1);
+  // The frame that reaches the bottom also makes the first step back up: the
+  // capsule never rests at -7.5.
+  float x = 0.0f, y = -7.5f;
+  moveByHeading(0.0f, 0.01f, &x, &y);
+  EXPECT_EQ(g.enemyY[s], y);
   int frames = 0;
   while (g.enemyType[s] != 0 && frames < 5000) {
     runItemCapsule(s);
