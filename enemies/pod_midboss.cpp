@@ -17,6 +17,7 @@ constexpr int kPodBossHp = 70000;
 constexpr int kPodBossPoints = 60000;
 constexpr float kPodBossRadius = 1.5f;
 constexpr int kPodBossTimeOut = 6000;
+constexpr int kPodBossDyingMove = 4;
 
 constexpr float kPodScale = 2.0f;
 constexpr int kPodHp = 35000;
@@ -124,7 +125,9 @@ void runPodMidBoss(int slot) {
     g.enemyAttackCounter[slot] = 0;
     g.enemyAttackMode[slot] = 1;
   }
-  if (t == kPodBossTimeOut) {
+  // A body killed in the last frames before its time-out keeps its death
+  // sequence: the time-out would start it over and pay the kill again.
+  if (t == kPodBossTimeOut && g.enemyMoveMode[slot] != kPodBossDyingMove) {
     g.enemyAttackMode[slot] = 0;
     if (isEnemySlot(pod0)) g.enemyAttackMode[pod0] = 0;
     if (isEnemySlot(pod1)) g.enemyAttackMode[pod1] = 0;
@@ -142,7 +145,7 @@ void runPodMidBoss(int slot) {
 
   if (g.enemyMoveMode[slot] <= 3 && t >= 10 && g.enemyHp[slot] <= 0) {
     bossKillBonus(slot, kPodBossPoints, true, BulletClear::Wipe);
-    g.enemyMoveMode[slot] = 4;
+    g.enemyMoveMode[slot] = kPodBossDyingMove;
     g.killCount += 1;
     g.enemyAttackMode[slot] = 100;
     g.enemyAttackCounter[slot] = 0;

@@ -90,7 +90,9 @@ void runRisingMidBoss(int slot) {
       break;
     case 100:
       ++g.enemyMoveCounter[slot];
-      g.enemyAttackMode[slot] = 0;
+      // The leave stops the fans, not a death begun this frame: the bomb's
+      // damage can land on the leave's first frame.
+      if (g.enemyAttackMode[slot] != MidBossDeathAttack) g.enemyAttackMode[slot] = 0;
       g.enemyHittable[slot] = 0;
       moveByHeading(0.0f, 0.2f, x, y);
       break;

@@ -161,4 +161,35 @@ TEST_F(MidBossTest, PodBossTimesOutDownwardWithoutScore) {
   EXPECT_EQ(g.score, 0);
 }
 
+// A kill in the last frames before the time-out at enemy timer 6000 still
+// dies once: one bonus, one kill, one wipe, one 120-frame sequence.
+TEST_F(MidBossTest, PodBossKilledJustBeforeItsTimeOutDiesOnce) {
+  for (int killedAt : {5881, 5950, 5999, 6000}) {
+    SCOPED_TRACE(killedAt);
+    SetUp();
+    podBossUntil(killedAt - 1);
+    g.enemyHp[0] = -5;
+    const int kills = g.killCount;
+    passPodBoss();
+    ASSERT_EQ(g.enemyMoveMode[0], 4);
+    ASSERT_EQ(g.score, 60000);
+    int frames = 1;
+    while (g.enemyType[0] != 0 && frames < 400) {
+      // A bullet alive at the time-out shows that no second wipe runs.
+      if (g.enemyTimer[0] == 5999) spawnEnemyBullet(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1);
+      passPodBoss();
+      ++frames;
+      ASSERT_EQ(g.enemyMoveMode[0] == 4 || g.enemyType[0] == 0, true) << "frame " << frames;
+    }
+    EXPECT_EQ(frames, 120);
+    EXPECT_EQ(g.killCount, kills + 1);
+    EXPECT_EQ(g.score, 60000);
+    EXPECT_EQ(countEffects(EffectKind::DeathRing), 1);
+    if (killedAt < 6000) {
+      EXPECT_EQ(liveBullets().size(), 1u);
+    }
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(g.enemyType[s], 0) << s;
+  }
+}
+
 }  // namespace

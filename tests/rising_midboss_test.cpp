@@ -133,4 +133,41 @@ TEST_F(RisingMidBossTest, AngerRisesEvery1200FramesUpToFive) {
   EXPECT_EQ(g.bossAnger, 5);
 }
 
+// The bomb's damage lands before the enemy pass, so the riser can reach 0 hit
+// points on the very frame its leave begins. It dies once, in that frame: the
+// leave must not cancel the death and let the kill be paid again next frame.
+TEST_F(RisingMidBossTest, KilledAsItsLeaveBeginsDiesOnce) {
+  struct Case {
+    const char* what;
+    int timer;
+    int bomb, playerState;
+  };
+  const Case cases[] = {
+      {"bomb", 349, 1, PlayerState::Playing},
+      {"ship destroyed", 400, 0, PlayerState::Destroyed},
+      {"time-out", 9999, 0, PlayerState::Playing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    spawnRiser();
+    g.enemyTimer[30] = c.timer;
+    g.enemyHp[30] = 0;
+    g.enemyMoveMode[30] = 2;
+    g.enemyAttackMode[30] = 1;
+    g.enemyHittable[30] = 1;
+    g.enemyX[30] = 0.0f;
+    g.enemyY[30] = 6.0f;
+    g.bombActive = c.bomb;
+    g.playerState = c.playerState;
+    g.scoreFactor = 1.0f;
+    runRisingMidBoss(30);
+    EXPECT_EQ(g.enemyType[30], 0);
+    for (int i = 0; i < 40 && g.enemyType[30] != 0; ++i) runRisingMidBoss(30);
+    EXPECT_EQ(g.killCount, 1);
+    EXPECT_EQ(g.score, 60000);
+    EXPECT_EQ(countEffects(EffectKind::DeathRing), 1);
+  }
+}
+
 }  // namespace
