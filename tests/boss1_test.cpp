@@ -126,6 +126,38 @@ TEST_F(Boss1Test, LosingTheSixFightingPartsStartsPhaseTwoWithoutBonus) {
   EXPECT_EQ(g.enemyAttackMode[0], 10);
 }
 
+// The parts check runs after the end test, so it also acts on the frame phase
+// 1 ends: the body goes to phase 2, not to its death. Ended by damage, phase 2
+// ends on its first frame with a second bonus; ended by time, phase 2 fights.
+TEST_F(Boss1Test, PartsGoneAsPhaseOneEndsLeadToPhaseTwo) {
+  const struct {
+    const char* how;
+    bool byDamage;
+    int secondFramePhase, points;
+  } cases[] = {{"killed", true, 3, 100000}, {"timed out", false, 2, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    SetUp();
+    spawnBoss(200);
+    // The parts fall in their own routines, after the body has run.
+    for (int s : {3, 4, 6, 7, 8, 9}) g.enemyHp[s] = 0;
+    updateDrawEnemies();
+    for (int s : {3, 4, 6, 7, 8, 9}) ASSERT_EQ(g.enemyType[s], 0) << s;
+    ASSERT_EQ(g.enemyPhase[0], 1);
+    const int scoreBefore = g.score;
+    if (c.byDamage)
+      g.enemyHp[0] = 0;
+    else
+      g.bossPhaseTimer = 15499;
+    updateDrawEnemies();
+    EXPECT_EQ(g.enemyPhase[0], 2);
+    EXPECT_EQ(g.enemyTimer[0], 0);
+    updateDrawEnemies();
+    EXPECT_EQ(g.enemyPhase[0], c.secondFramePhase);
+    EXPECT_EQ(g.score - scoreBefore, c.points);
+  }
+}
+
 TEST_F(Boss1Test, PhaseEndPaysOnlyWhenEndedByDamage) {
   struct Case {
     bool byDamage;
