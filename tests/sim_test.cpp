@@ -311,6 +311,19 @@ TEST(Sim, RefusesBadNamesIndicesValuesAndFramesBeforeTheRun) {
       {"--at score=1", "--at score=1: needs FRAME:NAME=VALUE"},
       {"--at 2:score", "--at 2:score: needs NAME=VALUE"},
       {"--set score", "--set score: needs NAME=VALUE"},
+      {"--frames 3x", "bad --frames '3x' (a whole number from 1 to 1000000000)"},
+      {"--frames -3", "bad --frames '-3' (a whole number from 1 to 1000000000)"},
+      {"--frames +3", "bad --frames '+3' (a whole number from 1 to 1000000000)"},
+      {"--frames 0", "bad --frames '0' (a whole number from 1 to 1000000000)"},
+      {"--frames 99999999999999999999", "bad --frames '99999999999999999999' (a whole number from 1 to 1000000000)"},
+      {"--seed -1", "bad --seed '-1' (a whole number from 0 to 4294967295)"},
+      {"--seed 4294967296", "bad --seed '4294967296' (a whole number from 0 to 4294967295)"},
+      {"--seed 1e3", "bad --seed '1e3' (a whole number from 0 to 4294967295)"},
+      {"--seed 0x10", "bad --seed '0x10' (a whole number from 0 to 4294967295)"},
+      {"--shot 2x:a.png", "--shot 2x:a.png: bad frame '2x' (a whole number from 1 to 1000000000)"},
+      {"--shot :a.png", "--shot :a.png: bad frame '' (a whole number from 1 to 1000000000)"},
+      {"--shot 2:", "--shot 2:: needs FRAME:FILE.png"},
+      {"--shot 4:a.png", "--shot 4:a.png: frame 4 lies past the last frame (--frames 3)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

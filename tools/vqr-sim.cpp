@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -81,10 +82,20 @@ std::vector<std::string> split(const std::string& text, char sep) {
   return parts;
 }
 
-long parseLong(const std::string& text, const char* what) {
-  char* end = nullptr;
-  long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0') usage(std::string("bad ") + what + ": " + text);
+// Frame numbers go up to a billion (about six months of play).
+constexpr long kMaxFrames = 1000000000;
+
+// A whole decimal number from min to max, digits only: no sign, spaces or
+// trailing text, and nothing that overflows.
+long parseWhole(const std::string& text, const std::string& context, const std::string& what, long min,
+               long max) {
+  bool digits = !text.empty() && text.size() <= 18;
+  for (char c : text) digits = digits && c >= '0' && c <= '9';
+  const long value = digits ? std::strtol(text.c_str(), nullptr, 10) : 0;
+  if (!digits || value < min || value > max) {
+    usage(context + "bad " + what + " '" + text + "' (a whole number from " + std::to_string(min) + " to " +
+          std::to_string(max) + ")");
+  }
   return value;
 }
 
@@ -122,8 +133,10 @@ std::vector<KeyRange> readKeyScript(const std::string& path) {
     if (!(words >> keys)) usage("line " + std::to_string(lineNo) + ": no keys");
     KeyRange range;
     const size_t dash = span.find('-');
-    range.from = parseLong(span.substr(0, dash), "frame");
-    range.to = dash == std::string::npos ? range.from : parseLong(span.substr(dash + 1), "frame");
+    const std::string where = "line " + std::to_string(lineNo) + ": ";
+    range.from = parseWhole(span.substr(0, dash), where, "frame", 1, kMaxFrames);
+    range.to = dash == std::string::npos ? range.from
+                                         : parseWhole(span.substr(dash + 1), where, "frame", 1, kMaxFrames);
     range.keys = split(keys, '+');
     for (const std::string& key : range.keys) {
       if (!validKey(key)) usage("line " + std::to_string(lineNo) + ": unknown key " + key);
@@ -172,9 +185,9 @@ Options parseArgs(int argc, char** argv) {
     if (arg == "--data") {
       o.data = value();
     } else if (arg == "--seed") {
-      o.seed = static_cast<uint32_t>(parseLong(value(), "seed"));
+      o.seed = static_cast<uint32_t>(parseWhole(value(), "", "--seed", 0, UINT32_MAX));
     } else if (arg == "--frames") {
-      o.frames = parseLong(value(), "frame count");
+      o.frames = parseWhole(value(), "", "--frames", 1, kMaxFrames);
     } else if (arg == "--keys") {
       o.keysFile = value();
     } else if (arg == "--set") {
@@ -195,10 +208,17 @@ Options parseArgs(int argc, char** argv) {
     } else if (arg == "--shot") {
       const std::string v = value();
       const size_t colon = v.find(':');
-      if (colon == std::string::npos) usage("--shot needs FRAME:FILE.png");
-      o.shots[parseLong(v.substr(0, colon), "shot frame")] = v.substr(colon + 1);
+      if (colon == std::string::npos || colon + 1 == v.size()) usage("--shot " + v + ": needs FRAME:FILE.png");
+      const long frame = parseWhole(v.substr(0, colon), "--shot " + v + ": ", "frame", 1, kMaxFrames);
+      o.shots[frame] = v.substr(colon + 1);
     } else {
       usage("unknown argument " + arg);
+    }
+  }
+  for (const auto& [frame, file] : o.shots) {
+    if (frame > o.frames) {
+      usage("--shot " + std::to_string(frame) + ":" + file + ": frame " + std::to_string(frame) +
+            " lies past the last frame (--frames " + std::to_string(o.frames) + ")");
     }
   }
   for (const auto& [frame, spec] : o.atSpecs) {

@@ -24,8 +24,8 @@ std::vector<uint8_t> readBytes(const std::string& path);
 }  // namespace testsupport
 
 // First line of a test that exists to read the public corpora: without them
-// the test skips, saying where it looked. tools/test makes their absence an
-// error in CI, so nothing skips there.
+// the test skips, saying where it looked. tools/test says at its start and its
+// end when the corpora are missing; it does not fail on it.
 #define SKIP_WITHOUT_FIXTURES()          \
   if (testsupport::fixturesPresent()) { \
   } else                                \
