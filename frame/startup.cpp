@@ -113,8 +113,12 @@ void releaseAudio() {
 }
 
 void loadModels() {
+  // The files parse side by side; the records take them in the table's order.
+  std::vector<std::string> paths;
+  for (const ModelFile& file : kModelFiles) paths.push_back(file.path);
+  std::vector<platform::XLoad> loads = platform::loadMeshesFromX(paths);
   for (int i = 0; i < kModelFileCount; ++i) {
-    loadMesh(*kModelFiles[i].record, kModelFiles[i].path);
+    storeLoadedMesh(*kModelFiles[i].record, kModelFiles[i].path, loads[i]);
     if (i == kVortexLoadAfter) {
       platform::createTextureFromFileEx(g.d3dDevice, kVortexPicture, &g.texVortex);
     }

@@ -63,17 +63,41 @@ struct XMaterial {
 // Loads a text, binary or compressed .X file: every mesh of the file merged
 // with its frame transforms applied, one material id per face. The materials
 // are the meshes' material lists one after another, a material named by
-// reference standing where the list names it.
+// reference (by name, by GUID or both) standing where the list names it.
 // Returns false (and leaves the outputs alone) when the file is missing or
 // cannot be read; for a file that was read, *error (when given) says why
 // it was refused.
 // The parser runs in a child process, so a file that would crash it only
-// fails the load.
+// fails the load, and one that keeps it busy past its deadline (XLoadLimits)
+// fails with "took too long".
 bool loadMeshFromX(const char* path, Mesh** mesh, std::vector<XMaterial>* materials,
                    std::string* error = nullptr);
 // The same from bytes already in memory.
 bool loadMeshFromXMemory(const void* data, size_t size, Mesh** mesh,
                          std::vector<XMaterial>* materials, std::string* error = nullptr);
+
+// One file's load from loadMeshesFromX: mesh null = not loaded, and then
+// error says why, or is empty for a missing file.
+struct XLoad {
+  Mesh* mesh = nullptr;
+  std::vector<XMaterial> materials;
+  std::string error;
+};
+// Loads several files as loadMeshFromX would, their parses side by side;
+// load i is file i's. The caller owns the meshes.
+std::vector<XLoad> loadMeshesFromX(const std::vector<std::string>& paths);
+
+// How long the parse of one file may take before its child is killed: the
+// base and so much more per MiB of the file (which covers honest files of
+// hundreds of MiB under the sanitizers); the child's CPU time is limited to
+// the same. sideBySide: children at once, 0 = one per core, at most 8.
+struct XLoadLimits {
+  double baseSeconds = 2.0;
+  double secondsPerMiB = 4.0;
+  int sideBySide = 0;
+};
+void setXLoadLimits(const XLoadLimits& limits);
+XLoadLimits xLoadLimits();
 // Models larger than this are refused as corrupt.
 constexpr uint32_t kMaxXVertices = 1u << 22;
 constexpr uint32_t kMaxXFaces = 1u << 22;

@@ -3,17 +3,24 @@
 // every mesh merged with its frame transforms, one material id per face.
 //
 // assimp's .X reader trusts the indices it reads (skin weights in
-// particular) and can write out of bounds on a corrupt file, so the parse
-// runs in a child process that hands the finished model back through a pipe.
+// particular) and can write out of bounds on a corrupt file, and some files
+// keep it busy for minutes, so the parse runs in a child process that hands
+// the finished model back through a pipe and is killed past its deadline.
+// Several files parse side by side.
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -384,123 +391,356 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-bool importIsolated(const void* data, size_t size, LoadedModel& out, std::string& error) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return false;
-  }
-  if (pid == 0) {
-    close(fds[0]);
-    // A crash report from the parser is of no use to the player.
-    const int devNull = open("/dev/null", O_WRONLY);
-    if (devNull >= 0) dup2(devNull, STDERR_FILENO);
-    limitChildMemory();
-    LoadedModel model;
-    std::string why;
-    int status = 1;
-    if (importInProcess(data, size, model, why)) {
-      const std::vector<uint8_t> buf = serialize(model);
-      if (writeAll(fds[1], buf.data(), buf.size())) status = 0;
-    } else {
-      std::vector<uint8_t> buf;
-      put(buf, kFailureMagic);
-      putBytes(buf, why.data(), std::min(why.size(), kMaxReason));
-      writeAll(fds[1], buf.data(), buf.size());
-    }
-    close(fds[1]);
-    _exit(status);
-  }
-  close(fds[1]);
-  std::vector<uint8_t> buf;
-  // Largest honest report: every vertex, face and material at its limit.
-  const size_t maxReport = size_t{kMaxXVertices} * sizeof(MeshVertex) + size_t{kMaxXFaces} * 16 +
-                           kMaxMaterials * (sizeof(Material) + 4) + kMaxFileBytes + 64;
-  bool overflow = false;
-  uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t n = read(fds[0], chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    if (buf.size() + static_cast<size_t>(n) > maxReport) {
-      overflow = true;
-      break;
-    }
-    buf.insert(buf.end(), chunk, chunk + n);
-  }
-  close(fds[0]);
-  int status = 0;
-  pid_t waited;
-  do {
-    waited = waitpid(pid, &status, 0);
-  } while (waited < 0 && errno == EINTR);
-  // With SIGCHLD ignored there is no status to collect; the report's closing
-  // mark then shows whether it is complete.
-  uint32_t magic = 0;
-  if (buf.size() >= sizeof magic) std::memcpy(&magic, buf.data(), sizeof magic);
-  if (magic == kFailureMagic && buf.size() <= sizeof magic + kMaxReason) {
-    error.assign(buf.begin() + sizeof magic, buf.end());
-    return false;
-  }
-  if (waited == pid && WIFSIGNALED(status)) {
-    error = "the .X reader crashed on the file";
-    return false;
-  }
-  if ((waited == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) || overflow ||
-      !deserialize(buf, out)) {
-    error = "the .X reader's report was cut short";
-    return false;
-  }
-  return true;
+// The sanitizers' death callback, when the program has one: a fuzzer sets it
+// to save the input that failed, which must not happen for the child.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
+XLoadLimits gLimits;
+
+int childrenAtOnce() {
+  if (gLimits.sideBySide > 0) return gLimits.sideBySide;
+  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  return int(std::clamp(cores, 1L, 8L));
 }
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+double deadlineSeconds(size_t fileBytes) {
+  return gLimits.baseSeconds + gLimits.secondsPerMiB * double(fileBytes) / double(1u << 20);
+}
+
+// The child starts from the default signal state: a crash or a sanitizer
+// report there ends the child, which the parent reads as a failed load, and
+// runs none of the handlers (a fuzzer's, the game's) that the parent set up.
+void resetChildSignals() {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &fallback, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
+}
+
+void limitChildTime(double seconds) {
+  rlimit limit{};
+  limit.rlim_cur = static_cast<rlim_t>(std::ceil(seconds)) + 1;
+  limit.rlim_max = limit.rlim_cur + 1;
+  setrlimit(RLIMIT_CPU, &limit);
+}
+
+[[noreturn]] void runChild(int fd, const uint8_t* data, size_t size, double seconds) {
+  resetChildSignals();
+  // A crash report from the parser is of no use to the player.
+  const int devNull = open("/dev/null", O_WRONLY);
+  if (devNull >= 0) dup2(devNull, STDERR_FILENO);
+  limitChildMemory();
+  limitChildTime(seconds);
+  LoadedModel model;
+  std::string why;
+  int status = 1;
+  if (importInProcess(data, size, model, why)) {
+    const std::vector<uint8_t> buf = serialize(model);
+    if (writeAll(fd, buf.data(), buf.size())) status = 0;
+  } else {
+    std::vector<uint8_t> buf;
+    put(buf, kFailureMagic);
+    putBytes(buf, why.data(), std::min(why.size(), kMaxReason));
+    writeAll(fd, buf.data(), buf.size());
+  }
+  close(fd);
+  _exit(status);
+}
+
+// Largest honest report: every vertex, face and material at its limit.
+constexpr size_t kMaxReport = size_t{kMaxXVertices} * sizeof(MeshVertex) + size_t{kMaxXFaces} * 16 +
+                              kMaxMaterials * (sizeof(Material) + 4) + kMaxFileBytes + 64;
+
+using Clock = std::chrono::steady_clock;
+
+struct Child {
+  size_t index = 0;
+  pid_t pid = -1;
+  int fd = -1;  // -1 once the report has ended
+  Clock::time_point deadline;
+  double seconds = 0;
+  std::vector<uint8_t> report;
+  bool overflow = false;
+  bool reaped = false;
+  int status = 0;
+};
+
+// What one parse gave: the model, or why the file did not load.
+struct Outcome {
+  bool ok = false;
+  LoadedModel model;
+  std::string error;
+};
+
+void judge(Child& c, bool timedOut, Outcome& out) {
+  if (timedOut) {
+    char why[96];
+    std::snprintf(why, sizeof why, "the .X reader took too long on the file (over %.1f s)", c.seconds);
+    out.error = why;
+    return;
+  }
+  // With SIGCHLD ignored there is no status to collect; the report's closing
+  // mark then shows whether it is complete.
+  const bool waited = c.reaped && c.status != -1;
+  uint32_t magic = 0;
+  if (c.report.size() >= sizeof magic) std::memcpy(&magic, c.report.data(), sizeof magic);
+  if (magic == kFailureMagic && c.report.size() <= sizeof magic + kMaxReason) {
+    out.error.assign(c.report.begin() + sizeof magic, c.report.end());
+    return;
+  }
+  if (waited && WIFSIGNALED(c.status) && WTERMSIG(c.status) == SIGXCPU) {
+    judge(c, true, out);
+    return;
+  }
+  if (waited && WIFSIGNALED(c.status)) {
+    out.error = "the .X reader crashed on the file";
+    return;
+  }
+  if ((waited && !(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0)) || c.overflow ||
+      !deserialize(c.report, out.model)) {
+    out.error = "the .X reader's report was cut short";
+    return;
+  }
+  out.ok = true;
+}
+
+// What one input holds: the bytes to parse, or why there are none.
+struct Input {
+  bool present = false;  // false: the file is missing (error empty) or refused (error says why)
+  std::vector<uint8_t> owned;
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  std::string error;
+};
+
+// Parses `count` inputs, each in a child process of its own, a few side by
+// side; fetch(i, input) gives input i when its turn comes, so only the files
+// being parsed are held in memory. A child that has not reported by its
+// deadline is killed.
+void parseAll(size_t count, const std::function<void(size_t, Input&)>& fetch, std::vector<Input>& inputs,
+              std::vector<Outcome>& outcomes) {
+  inputs.assign(count, Input{});
+  outcomes.assign(count, Outcome{});
+  const size_t atOnce = size_t(childrenAtOnce());
+  std::vector<Child> running;
+  size_t next = 0;
+  auto finish = [&](size_t k, bool timedOut) {
+    Child& c = running[k];
+    if (c.fd >= 0) close(c.fd);
+    if (!c.reaped) {
+      if (timedOut) kill(c.pid, SIGKILL);
+      pid_t waited;
+      do {
+        waited = waitpid(c.pid, &c.status, 0);
+      } while (waited < 0 && errno == EINTR);
+      if (waited != c.pid) c.status = -1;
+      c.reaped = true;
+    }
+    judge(c, timedOut, outcomes[c.index]);
+    running.erase(running.begin() + long(k));
+  };
+  while (next < count || !running.empty()) {
+    while (running.size() < atOnce && next < count) {
+      const size_t i = next++;
+      Input& in = inputs[i];
+      fetch(i, in);
+      if (!in.present) {
+        outcomes[i].error = in.error;
+        continue;
+      }
+      if (in.size == 0) outcomes[i].error = "the file is empty";
+      if (in.size > kMaxFileBytes) outcomes[i].error = "the file is larger than the loader takes";
+      if (!outcomes[i].error.empty()) continue;
+      int fds[2];
+      if (pipe(fds) != 0) {
+        outcomes[i].error = "the .X reader could not be started";
+        continue;
+      }
+      Child c;
+      c.index = i;
+      c.seconds = deadlineSeconds(in.size);
+      std::fflush(nullptr);
+      c.pid = fork();
+      if (c.pid == 0) {
+        close(fds[0]);
+        runChild(fds[1], in.data, in.size, c.seconds);
+      }
+      close(fds[1]);
+      // The child has its copy of the bytes now.
+      in.owned = std::vector<uint8_t>();
+      if (c.pid < 0) {
+        close(fds[0]);
+        outcomes[i].error = "the .X reader could not be started";
+        continue;
+      }
+      c.fd = fds[0];
+      c.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(c.seconds));
+      running.push_back(std::move(c));
+    }
+    if (running.empty()) continue;
+
+    // Wait for a report to move on, or for the nearest deadline.
+    const Clock::time_point now = Clock::now();
+    Clock::time_point soonest = running.front().deadline;
+    std::vector<pollfd> polled;
+    std::vector<size_t> polledChild;
+    bool ended = false;
+    for (size_t k = 0; k < running.size(); ++k) {
+      soonest = std::min(soonest, running[k].deadline);
+      if (running[k].fd >= 0) {
+        polled.push_back({running[k].fd, POLLIN, 0});
+        polledChild.push_back(k);
+      } else {
+        ended = true;
+      }
+    }
+    int wait = 0;
+    if (!ended && soonest > now)
+      wait = int(std::min<long long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(soonest - now).count() + 1, 1000));
+    if (ended) wait = std::min(wait, 1);
+    const int ready = poll(polled.data(), polled.size(), wait);
+    if (ready < 0 && errno != EINTR) {
+      for (size_t k = running.size(); k-- > 0;) finish(k, true);
+      continue;
+    }
+    uint8_t chunk[65536];
+    for (size_t j = 0; ready > 0 && j < polled.size(); ++j) {
+      if (!polled[j].revents) continue;
+      Child& c = running[polledChild[j]];
+      const ssize_t n = read(c.fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n > 0 && c.report.size() + size_t(n) <= kMaxReport) {
+        c.report.insert(c.report.end(), chunk, chunk + n);
+        continue;
+      }
+      // The end of the report, or more than any honest one.
+      c.overflow = n > 0;
+      close(c.fd);
+      c.fd = -1;
+      if (c.overflow) {
+        kill(c.pid, SIGKILL);
+      }
+    }
+    // A child whose report has ended is reaped as soon as it has exited;
+    // one past its deadline is killed.
+    const Clock::time_point after = Clock::now();
+    for (size_t k = running.size(); k-- > 0;) {
+      Child& c = running[k];
+      if (c.fd < 0 && !c.reaped) {
+        const pid_t waited = waitpid(c.pid, &c.status, WNOHANG);
+        if (waited == c.pid || (waited < 0 && errno == ECHILD)) {
+          if (waited != c.pid) c.status = -1;
+          c.reaped = true;
+        }
+      }
+      if (c.reaped) {
+        finish(k, false);
+      } else if (after >= c.deadline) {
+        finish(k, true);
+      }
+    }
+  }
+}
+
+// The whole file, refusing anything but a plain file (a pipe or a device
+// would stall the read) and anything larger than the loader takes.
+void readInput(const std::string& path, Input& in) {
+  const std::string resolved = resolvePath(path);
+  const int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    in.error = "the file is not a plain file";
+    return;
+  }
   bool ok = true;
   uint8_t chunk[65536];
   for (;;) {
-    const size_t n = std::fread(chunk, 1, sizeof chunk, f);
-    if (n == 0) break;
-    if (out.size() + n > kMaxFileBytes) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    if (in.owned.size() + size_t(n) > kMaxFileBytes) {
+      in.error = "the file is larger than the loader takes";
       ok = false;
       break;
     }
-    out.insert(out.end(), chunk, chunk + n);
+    in.owned.insert(in.owned.end(), chunk, chunk + n);
   }
-  if (std::ferror(f)) ok = false;
-  std::fclose(f);
-  return ok;
+  close(fd);
+  if (!ok) {
+    in.owned = std::vector<uint8_t>();
+    return;
+  }
+  in.present = true;
+  in.data = in.owned.data();
+  in.size = in.owned.size();
 }
 
 }  // namespace
 
+void setXLoadLimits(const XLoadLimits& limits) { gLimits = limits; }
+XLoadLimits xLoadLimits() { return gLimits; }
+
 bool loadMeshFromXMemory(const void* data, size_t size, Mesh** mesh,
                          std::vector<XMaterial>* materials, std::string* error) {
   if (!mesh || (!data && size)) return false;
-  LoadedModel model;
-  std::string why;
-  if (size == 0) why = "the file is empty";
-  if (size > kMaxFileBytes) why = "the file is larger than the loader takes";
-  if (!why.empty() || !importIsolated(data, size, model, why)) {
-    if (error) *error = why;
+  std::vector<Input> inputs;
+  std::vector<Outcome> outcomes;
+  parseAll(
+      1,
+      [&](size_t, Input& in) {
+        in.present = true;
+        in.data = static_cast<const uint8_t*>(data);
+        in.size = size;
+      },
+      inputs, outcomes);
+  Outcome& out = outcomes[0];
+  if (!out.ok) {
+    if (error) *error = out.error;
     return false;
   }
-  *mesh = new Mesh(std::move(model.mesh));
-  if (materials) *materials = std::move(model.materials);
+  *mesh = new Mesh(std::move(out.model.mesh));
+  if (materials) *materials = std::move(out.model.materials);
   return true;
+}
+
+std::vector<XLoad> loadMeshesFromX(const std::vector<std::string>& paths) {
+  std::vector<Input> inputs;
+  std::vector<Outcome> outcomes;
+  parseAll(
+      paths.size(), [&](size_t i, Input& in) { readInput(paths[i], in); }, inputs, outcomes);
+  std::vector<XLoad> loads(paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    XLoad& load = loads[i];
+    load.error = std::move(outcomes[i].error);
+    if (!outcomes[i].ok) continue;
+    load.mesh = new Mesh(std::move(outcomes[i].model.mesh));
+    load.materials = std::move(outcomes[i].model.materials);
+  }
+  return loads;
 }
 
 bool loadMeshFromX(const char* path, Mesh** mesh, std::vector<XMaterial>* materials,
                    std::string* error) {
   if (!path || !mesh) return false;
-  std::vector<uint8_t> bytes;
-  if (!readWholeFile(resolvePath(path), bytes)) return false;
-  return loadMeshFromXMemory(bytes.data(), bytes.size(), mesh, materials, error);
+  std::vector<XLoad> loads = loadMeshesFromX({path});
+  XLoad& load = loads[0];
+  if (!load.mesh) {
+    if (error) *error = load.error;
+    return false;
+  }
+  *mesh = load.mesh;
+  if (materials) *materials = std::move(load.materials);
+  return true;
 }
 
 }  // namespace platform

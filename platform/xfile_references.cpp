@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 namespace platform::detail {
 
@@ -20,10 +21,15 @@ bool isDelimiter(uint8_t c) { return c == '{' || c == '}' || c == ';' || c == ',
 
 enum class Kind { End, Bad, Word, Guid, Open, Close, Other };
 
+struct Range {
+  size_t begin = 0, end = 0;
+  bool empty() const { return begin == end; }
+};
+
 struct Token {
   Kind kind = Kind::End;
   size_t begin = 0, end = 0;
-  std::string word;  // a name, for Word
+  Range text;  // a Word's name or a Guid's value, within the body; empty for keywords
 };
 
 // The two token forms of a file body. Only what the brace structure needs is
@@ -63,7 +69,7 @@ struct Lexer {
     } else {
       while (at < size && !std::isspace(p[at]) && !isDelimiter(p[at])) ++at;
       t.kind = p[t.begin] == '<' ? Kind::Guid : Kind::Word;
-      t.word.assign(reinterpret_cast<const char*>(p + t.begin), at - t.begin);
+      t.text = {t.begin, at};
     }
     t.end = at;
     return true;
@@ -95,10 +101,9 @@ struct Lexer {
     t.kind = Kind::Other;
     switch (code) {
       case 1:  // name
-        if (size - at < 4) return false;
         t.kind = Kind::Word;
-        t.word.assign(reinterpret_cast<const char*>(p + at + 4), std::min<size_t>(le32(p + at), size - at - 4));
         if (!skipList(1)) return false;
+        t.text = {t.begin + 6, at};
         break;
       case 2:  // string, then its terminator token
         if (!skipList(1) || !skip(2)) return false;
@@ -109,6 +114,7 @@ struct Lexer {
       case 5:
         t.kind = Kind::Guid;
         if (!skip(16)) return false;
+        t.text = {t.begin + 2, at};
         break;
       case 6:  // integer list
         if (!skipList(4)) return false;
@@ -122,9 +128,8 @@ struct Lexer {
       case 11:
         t.kind = Kind::Close;
         break;
-      case 31:
+      case 31:  // "template"
         t.kind = Kind::Word;
-        t.word = "template";
         break;
       default:
         if (code >= 12 && code <= 20) break;  // other separators
@@ -141,83 +146,141 @@ struct Lexer {
 
 // ---- the brace structure -------------------------------------------------------
 
-struct Range {
-  size_t begin, end;
-};
+// Real files nest a handful of levels deep; this is far past any of them.
+constexpr size_t kMaxDepth = 256;
 
 struct Reference {
   Range at;
-  std::string name;
+  Range name, guid;  // either may be empty
 };
 
 struct Scan {
-  std::vector<Reference> references;     // in the material lists
-  std::map<std::string, Range> defined;  // named materials, the first of each name
-  std::vector<Range> topLevel;           // materials outside every object
+  std::vector<Reference> references;  // in the material lists
+  // Named materials, the first of each name; materials with a GUID, by it.
+  std::map<std::string_view, Range> byName;
+  std::map<std::string, Range> byGuid;
+  std::vector<Range> topLevel;     // materials outside every object
+  std::vector<Range> headerGuids;  // "<GUID>" in the header of an object, in file order
 };
+
+enum class Structure { Read, Unreadable, TooDeep };
 
 struct Block {
-  std::string type, name;
-  size_t begin;
-  bool bare;  // "{" with no header: a reference when it holds only words
+  enum Type : uint8_t { Other, Material, MaterialList } type;
+  bool bare;       // "{" with no header: a reference when it holds only words
   bool wordsOnly;
-  std::string firstWord;
+  size_t begin;    // where its header starts
+  Range name;      // its header's name
+  Range guid;      // its header's GUID, or the first GUID of a bare block
+  Range firstWord; // of a bare block
 };
 
-bool scan(Lexer& lex, Scan& out) {
-  std::vector<Block> open;
-  // The words since the last brace or separator: the header "Type [Name]
-  // [<GUID>]" of the object that a following "{" opens.
-  size_t headerWords = 0, headerBegin = 0;
-  std::string headerType, headerName;
-  auto resetHeader = [&] {
-    headerWords = 0;
-    headerType.clear();
-    headerName.clear();
-  };
-  for (;;) {
-    Token t = lex.next();
-    switch (t.kind) {
-      case Kind::End:
-        return open.empty();
-      case Kind::Bad:
-        return false;
-      case Kind::Word:
-      case Kind::Guid:
-        if (!open.empty() && open.back().bare && t.kind == Kind::Word && open.back().firstWord.empty())
-          open.back().firstWord = t.word;
-        if (headerWords == 0) headerBegin = t.begin;
-        if (t.kind == Kind::Word && headerWords == 0) headerType = t.word;
-        if (t.kind == Kind::Word && headerWords == 1) headerName = t.word;
-        ++headerWords;
-        break;
-      case Kind::Other:
-        if (!open.empty()) open.back().wordsOnly = false;
-        resetHeader();
-        break;
-      case Kind::Open:
-        if (!open.empty()) open.back().wordsOnly = false;
-        open.push_back({headerType, headerName, headerWords ? headerBegin : t.begin, headerWords == 0, true, {}});
-        resetHeader();
-        break;
-      case Kind::Close: {
-        resetHeader();
-        if (open.empty()) break;  // a stray brace, which assimp passes over too
-        const Block b = open.back();
-        open.pop_back();
-        const Range r{b.begin, t.end};
-        if (b.bare) {
-          if (b.wordsOnly && !open.empty() && open.back().type == "MeshMaterialList")
-            out.references.push_back({r, b.firstWord});
-        } else if (b.type == "Material") {
-          if (!b.name.empty()) out.defined.emplace(b.name, r);
-          if (open.empty()) out.topLevel.push_back(r);
+struct Parser {
+  Lexer lex;
+  Scan out;
+
+  std::string_view view(Range r) const {
+    return std::string_view(reinterpret_cast<const char*>(lex.p + r.begin), r.end - r.begin);
+  }
+
+  // One spelling for a GUID in either form: lower-case hex in the text form's
+  // groups, without the angle brackets.
+  std::string guidKey(Range r) const {
+    static const char* const hex = "0123456789abcdef";
+    std::string key;
+    if (lex.binary) {
+      const uint8_t* g = lex.p + r.begin;
+      // Data1, Data2 and Data3 are little-endian; Data4 is eight bytes in order.
+      const int order[16] = {3, 2, 1, 0, -1, 5, 4, -1, 7, 6, -1, 8, 9, -1, 10, 11};
+      for (int i : order) {
+        if (i < 0) {
+          key += '-';
+          continue;
         }
-        break;
+        key += hex[g[i] >> 4];
+        key += hex[g[i] & 15];
+      }
+      for (int i = 12; i < 16; ++i) {
+        key += hex[g[i] >> 4];
+        key += hex[g[i] & 15];
+      }
+      return key;
+    }
+    for (char c : view(r))
+      if (c != '<' && c != '>') key += char(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+  }
+
+  Structure scan() {
+    std::vector<Block> open;
+    // The words since the last brace or separator: the header "Type [Name]
+    // [<GUID>]" of the object that a following "{" opens.
+    size_t headerWords = 0, headerBegin = 0;
+    Range headerType, headerName, headerGuid;
+    auto resetHeader = [&] {
+      headerWords = 0;
+      headerType = headerName = headerGuid = Range{};
+    };
+    for (;;) {
+      const Token t = lex.next();
+      switch (t.kind) {
+        case Kind::End:
+          return open.empty() ? Structure::Read : Structure::Unreadable;
+        case Kind::Bad:
+          return Structure::Unreadable;
+        case Kind::Word:
+        case Kind::Guid:
+          if (!open.empty() && open.back().bare) {
+            Block& b = open.back();
+            if (t.kind == Kind::Word && b.firstWord.empty()) b.firstWord = t.text;
+            if (t.kind == Kind::Guid && b.guid.empty()) b.guid = t.text;
+          }
+          if (headerWords == 0) headerBegin = t.begin;
+          if (t.kind == Kind::Word && headerWords == 0) headerType = t.text;
+          if (t.kind == Kind::Word && headerWords == 1) headerName = t.text;
+          if (t.kind == Kind::Guid && headerWords > 0 && headerGuid.empty()) headerGuid = {t.begin, t.end};
+          ++headerWords;
+          break;
+        case Kind::Other:
+          if (!open.empty()) open.back().wordsOnly = false;
+          resetHeader();
+          break;
+        case Kind::Open: {
+          if (open.size() >= kMaxDepth) return Structure::TooDeep;
+          if (!open.empty()) open.back().wordsOnly = false;
+          const std::string_view type = view(headerType);
+          Block b{type == "Material"           ? Block::Material
+                  : type == "MeshMaterialList" ? Block::MaterialList
+                                               : Block::Other,
+                  headerWords == 0, true, headerWords ? headerBegin : t.begin, headerName, {}, {}};
+          if (!headerGuid.empty()) {
+            out.headerGuids.push_back(headerGuid);
+            b.guid = lex.binary ? Range{headerGuid.begin + 2, headerGuid.end} : headerGuid;
+          }
+          open.push_back(b);
+          resetHeader();
+          break;
+        }
+        case Kind::Close: {
+          resetHeader();
+          if (open.empty()) break;  // a stray brace, which assimp passes over too
+          const Block b = open.back();
+          open.pop_back();
+          const Range r{b.begin, t.end};
+          if (b.bare) {
+            if (b.wordsOnly && !open.empty() && open.back().type == Block::MaterialList)
+              out.references.push_back({r, b.firstWord, b.guid});
+          } else if (b.type == Block::Material) {
+            if (!b.name.empty()) out.byName.emplace(view(b.name), r);
+            if (!b.guid.empty()) out.byGuid.emplace(guidKey(b.guid), r);
+            if (open.empty()) out.topLevel.push_back(r);
+          }
+          break;
+        }
       }
     }
   }
-}
+};
 
 // ---- MSZIP ---------------------------------------------------------------------
 
@@ -285,10 +348,19 @@ MaterialLists inlineMaterialReferences(const uint8_t* data, size_t size, size_t 
     bodySize = size - headerSize;
   }
 
-  Lexer lex{body, bodySize, binary, floatBits == "0064" ? 8u : 4u};
-  Scan found;
-  if (!scan(lex, found)) return MaterialLists::Unchanged;
-  if (found.references.empty() && found.topLevel.empty()) return MaterialLists::Unchanged;
+  Parser parser{Lexer{body, bodySize, binary, floatBits == "0064" ? 8u : 4u}, {}};
+  switch (parser.scan()) {
+    case Structure::Unreadable:
+      return MaterialLists::Unchanged;
+    case Structure::TooDeep:
+      why = "the file nests its objects more than " + std::to_string(kMaxDepth) + " deep";
+      return MaterialLists::Refused;
+    case Structure::Read:
+      break;
+  }
+  const Scan& found = parser.out;
+  if (found.references.empty() && found.topLevel.empty() && found.headerGuids.empty())
+    return MaterialLists::Unchanged;
 
   struct Edit {
     Range at;
@@ -296,16 +368,51 @@ MaterialLists inlineMaterialReferences(const uint8_t* data, size_t size, size_t 
   };
   std::vector<Edit> edits;
   for (const Reference& ref : found.references) {
-    const auto it = found.defined.find(ref.name);
-    if (it == found.defined.end()) {
-      why = ref.name.empty() ? "a material reference gives no name"
-                             : "material reference \"" + ref.name + "\" names no material in the file";
+    const Range* target = nullptr;
+    if (!ref.name.empty()) {
+      const auto it = found.byName.find(parser.view(ref.name));
+      if (it != found.byName.end()) target = &it->second;
+    }
+    if (!target && !ref.guid.empty()) {
+      const auto it = found.byGuid.find(parser.guidKey(ref.guid));
+      if (it != found.byGuid.end()) target = &it->second;
+    }
+    if (!target) {
+      if (!ref.name.empty())
+        why = "material reference \"" + std::string(parser.view(ref.name)) + "\" names no material in the file";
+      else if (!ref.guid.empty())
+        why = "material reference <" + parser.guidKey(ref.guid) + "> names no material in the file";
+      else
+        why = "a material reference gives no name";
       return MaterialLists::Refused;
     }
-    edits.push_back({ref.at, &it->second});
+    edits.push_back({ref.at, target});
   }
   for (const Range& r : found.topLevel) edits.push_back({r, nullptr});
   std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at.begin < b.at.begin; });
+
+  // Honest files name each material once or twice; copies past this are a
+  // file built to multiply itself.
+  const size_t cap = bodySize > maxOut / 4 ? maxOut : std::min(maxOut, 4 * bodySize + (size_t{64} << 10));
+  bool tooLarge = false;
+  // Copies body[begin, end) without the GUIDs of object headers, which the
+  // .X reader does not take.
+  auto emit = [&](size_t begin, size_t end) {
+    auto guid = std::lower_bound(found.headerGuids.begin(), found.headerGuids.end(), begin,
+                                 [](const Range& g, size_t at) { return g.begin < at; });
+    while (begin < end && !tooLarge) {
+      const size_t stop = guid != found.headerGuids.end() && guid->begin < end ? guid->begin : end;
+      if (stop - begin > cap - std::min(cap, out.size())) {
+        tooLarge = true;
+        break;
+      }
+      out.insert(out.end(), body + begin, body + stop);
+      if (stop == end) break;
+      if (!binary) out.push_back(' ');
+      begin = std::min(end, guid->end);
+      ++guid;
+    }
+  };
 
   out.clear();
   if (compressed) {
@@ -320,19 +427,20 @@ MaterialLists inlineMaterialReferences(const uint8_t* data, size_t size, size_t 
   size_t at = 0;
   for (const Edit& e : edits) {
     if (e.at.begin < at) continue;  // inside a material already cut or copied
-    out.insert(out.end(), body + at, body + e.at.begin);
+    emit(at, e.at.begin);
     if (!binary) out.push_back(' ');  // keeps the words on either side apart
     if (e.copy) {
-      if (e.copy->end - e.copy->begin > maxOut - std::min(maxOut, out.size())) {
-        why = "the materials named by reference make the model too large";
-        return MaterialLists::Refused;
-      }
-      out.insert(out.end(), body + e.copy->begin, body + e.copy->end);
+      emit(e.copy->begin, e.copy->end);
       if (!binary) out.push_back(' ');
     }
     at = e.at.end;
   }
-  out.insert(out.end(), body + at, body + bodySize);
+  emit(at, bodySize);
+  if (tooLarge) {
+    out.clear();
+    why = "the materials named by reference make the model too large (more than four times the file)";
+    return MaterialLists::Refused;
+  }
   return MaterialLists::Rewritten;
 }
 

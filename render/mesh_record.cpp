@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/game_state.h"
 #include "platform/d3dx.h"
+#include "platform/platform.h"
 #include "render/mesh.h"
 #include "render/render.h"
 
@@ -18,28 +20,37 @@ constexpr uint32_t kFvfDraw = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;         
 }  // namespace
 
 int loadMesh(MeshRecord& record, const char* path) {
-  Mesh* loaded = nullptr;
-  std::vector<XMaterial> fileMaterials;
-  std::string error;
-  if (!loadMeshFromX(path, &loaded, &fileMaterials, &error) || !loaded) {
+  std::vector<XLoad> loads = loadMeshesFromX({path});
+  return storeLoadedMesh(record, path, loads[0]);
+}
+
+int storeLoadedMesh(MeshRecord& record, const char* path, XLoad& load) {
+  if (!load.mesh) {
     // A missing model is normal; a model that is there but refused is not.
-    if (!error.empty()) std::fprintf(stderr, "%s: not loaded: %s\n", path, error.c_str());
+    if (!load.error.empty()) std::fprintf(stderr, "%s: not loaded: %s\n", path, load.error.c_str());
     return 0;
   }
+  Mesh* loaded = load.mesh;
+  load.mesh = nullptr;
+  const std::vector<XMaterial>& fileMaterials = load.materials;
 
   releaseMesh(record);
   record.mesh = loaded;
   record.numMaterials = static_cast<uint32_t>(fileMaterials.size());
   record.textures.assign(record.numMaterials, nullptr);
   record.materials.resize(record.numMaterials);
+  // Materials that name one picture file share its texture.
+  std::map<std::string, Texture*> texturesByFile;
   for (uint32_t i = 0; i < record.numMaterials; ++i) {
     Material m = fileMaterials[i].material;
     // Lit by the white ambient level alone, so ambient carries the colour.
     m.ambient = m.diffuse;
     record.materials[i] = m;
-    if (!fileMaterials[i].textureFilename.empty())
-      createTextureFromFile(g.d3dDevice, fileMaterials[i].textureFilename.c_str(),
-                            &record.textures[i]);
+    const std::string& name = fileMaterials[i].textureFilename;
+    if (name.empty()) continue;
+    const auto known = texturesByFile.emplace(resolvePath(name), nullptr);
+    if (known.second) createTextureFromFile(g.d3dDevice, name.c_str(), &known.first->second);
+    record.textures[i] = known.first->second;
   }
 
   if (record.mesh->fvf != kFvfColoured) {
@@ -57,7 +68,11 @@ int loadMesh(MeshRecord& record, const char* path) {
 
 void releaseMesh(MeshRecord& record) {
   if (!record.mesh) return;
-  for (Texture*& t : record.textures) releaseTextureSlot(&t);
+  // Each texture once, however many materials share it.
+  std::vector<Texture*> distinct = record.textures;
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  for (Texture* t : distinct) releaseTexture(g.d3dDevice, t);
   record.textures.clear();
   record.materials.clear();
   platform::releaseMesh(g.d3dDevice, record.mesh);

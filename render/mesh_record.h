@@ -2,11 +2,16 @@
 #pragma once
 
 #include "core/mesh_record.h"
+#include "platform/d3dx.h"
 #include "platform/device.h"
 
 // Loads a .X model into the record: 1 = loaded, 0 = not (record untouched).
-// A record that held a model releases it first.
+// A record that held a model releases it first. Materials that name the same
+// picture file share one texture.
 int loadMesh(MeshRecord& record, const char* path);
+// The same for a file that platform::loadMeshesFromX has loaded already: the
+// record takes the mesh out of load. A refused file is reported on stderr.
+int storeLoadedMesh(MeshRecord& record, const char* path, platform::XLoad& load);
 // Releases textures, materials and both meshes; an empty record is left as is.
 void releaseMesh(MeshRecord& record);
 // Draws every subset of drawMesh with its material and texture, under the

@@ -321,6 +321,17 @@ struct BinaryX {
     out.insert(out.end(), s.begin(), s.end());
     token(20);  // ';' ends the string
   }
+  // "<xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx>": Data1 to Data3 little-endian,
+  // then the eight bytes of Data4 in order.
+  void guid(const std::string& text) {
+    token(5);
+    std::string hex;
+    for (char c : text)
+      if (std::isxdigit(static_cast<unsigned char>(c))) hex += c;
+    hex.resize(32, '0');
+    for (int i : {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15})
+      out.push_back(uint8_t(std::stoul(hex.substr(2 * size_t(i), 2), nullptr, 16)));
+  }
   void open() { token(10); }
   void close() { token(11); }
   void ints(const std::vector<uint32_t>& v) {
@@ -407,7 +418,7 @@ inline std::vector<uint8_t> encodeBinaryX(const MeshBuilder& m, const std::strin
 // braces as they are; a number with a point is a float, any other an
 // integer; each run of numbers of one kind becomes one list, and the
 // separators between them go. Enough for the files written here and by
-// hand in the tests: no comments, GUIDs or templates.
+// hand in the tests: no comments or templates.
 inline std::vector<uint8_t> textXToBinary(const std::string& text) {
   BinaryX b;
   std::vector<uint32_t> ints;
@@ -439,7 +450,10 @@ inline std::vector<uint8_t> textXToBinary(const std::string& text) {
       while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && !delimiter(text[end])) ++end;
       const std::string word = text.substr(at, end - at);
       at = end;
-      if (!std::isdigit(static_cast<unsigned char>(word[0])) && word[0] != '-' && word[0] != '.') {
+      if (word[0] == '<') {
+        flush();
+        b.guid(word);
+      } else if (!std::isdigit(static_cast<unsigned char>(word[0])) && word[0] != '-' && word[0] != '.') {
         flush();
         b.name(word);
       } else if (word.find('.') != std::string::npos) {
