@@ -452,6 +452,26 @@ void limitChildTime(double seconds) {
   _exit(status);
 }
 
+// Under AddressSanitizer the child has no address-space limit (the shadow
+// memory alone takes terabytes of it), so the parent watches how much the
+// child holds and kills it past this.
+#ifdef VQR_ASAN
+constexpr size_t kMaxChildResident = size_t{2} << 30;
+#else
+constexpr size_t kMaxChildResident = 0;
+#endif
+
+size_t residentBytes(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/statm", int(pid));
+  long size = 0, resident = 0;
+  if (FILE* f = std::fopen(path, "r")) {
+    if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return size_t(std::max(resident, 0L)) * size_t(sysconf(_SC_PAGESIZE));
+}
+
 // Largest honest report: every vertex, face and material at its limit.
 constexpr size_t kMaxReport = size_t{kMaxXVertices} * sizeof(MeshVertex) + size_t{kMaxXFaces} * 16 +
                               kMaxMaterials * (sizeof(Material) + 4) + kMaxFileBytes + 64;
@@ -466,6 +486,7 @@ struct Child {
   double seconds = 0;
   std::vector<uint8_t> report;
   bool overflow = false;
+  bool tooBig = false;
   bool reaped = false;
   int status = 0;
 };
@@ -478,6 +499,10 @@ struct Outcome {
 };
 
 void judge(Child& c, bool timedOut, Outcome& out) {
+  if (c.tooBig) {
+    out.error = "the .X reader needed more memory than the loader allows";
+    return;
+  }
   if (timedOut) {
     char why[96];
     std::snprintf(why, sizeof why, "the .X reader took too long on the file (over %.1f s)", c.seconds);
@@ -605,6 +630,7 @@ void parseAll(size_t count, const std::function<void(size_t, Input&)>& fetch, st
       wait = int(std::min<long long>(
           std::chrono::duration_cast<std::chrono::milliseconds>(soonest - now).count() + 1, 1000));
     if (ended) wait = std::min(wait, 1);
+    if (kMaxChildResident) wait = std::min(wait, 50);
     const int ready = poll(polled.data(), polled.size(), wait);
     if (ready < 0 && errno != EINTR) {
       for (size_t k = running.size(); k-- > 0;) finish(k, true);
@@ -639,6 +665,10 @@ void parseAll(size_t count, const std::function<void(size_t, Input&)>& fetch, st
           if (waited != c.pid) c.status = -1;
           c.reaped = true;
         }
+      }
+      if (kMaxChildResident && !c.reaped && residentBytes(c.pid) > kMaxChildResident) {
+        c.tooBig = true;
+        kill(c.pid, SIGKILL);
       }
       if (c.reaped) {
         finish(k, false);

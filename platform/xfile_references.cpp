@@ -287,36 +287,43 @@ struct Parser {
 // After the file's total size come blocks: the block's unpacked size, its
 // packed size (counting the "CK" mark), "CK", and raw deflate data that may
 // refer back into the previous block's output.
-bool inflateMszip(const uint8_t* p, size_t size, size_t maxOut, std::vector<uint8_t>& out) {
+enum class Inflated { Whole, Corrupt, TooLarge };
+
+Inflated inflateMszip(const uint8_t* p, size_t size, size_t maxOut, std::vector<uint8_t>& out) {
   constexpr size_t kBlockOut = 1u << 16;
-  if (size < 4) return false;
+  if (size < 4) return Inflated::Corrupt;
   z_stream z{};
-  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
-  bool ok = true;
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return Inflated::Corrupt;
+  Inflated result = Inflated::Whole;
   size_t at = 4, previous = 0;
-  while (ok && size - at >= 4) {
+  while (result == Inflated::Whole && size - at >= 4) {
     const size_t packed = le16(p + at + 2);
     at += 4;
     const size_t start = out.size();
-    if (packed < 2 || packed > size - at || p[at] != 'C' || p[at + 1] != 'K' || start + kBlockOut > maxOut) {
-      ok = false;
+    if (packed < 2 || packed > size - at || p[at] != 'C' || p[at + 1] != 'K') {
+      result = Inflated::Corrupt;
       break;
     }
-    out.resize(start + kBlockOut);
+    // One byte more than the room left shows a block that does not fit.
+    const size_t room = std::min(kBlockOut, maxOut - std::min(maxOut, start) + 1);
+    out.resize(start + room);
     inflateReset(&z);
     if (start > previous) inflateSetDictionary(&z, out.data() + previous, uInt(start - previous));
     z.next_in = const_cast<Bytef*>(p + at + 2);
     z.avail_in = uInt(packed - 2);
     z.next_out = out.data() + start;
-    z.avail_out = uInt(kBlockOut);
-    const int result = inflate(&z, Z_SYNC_FLUSH);
-    ok = (result == Z_STREAM_END || result == Z_OK) && z.avail_out > 0;
-    out.resize(start + (kBlockOut - z.avail_out));
+    z.avail_out = uInt(room);
+    const int status = inflate(&z, Z_SYNC_FLUSH);
+    out.resize(start + (room - z.avail_out));
+    if (out.size() > maxOut)
+      result = Inflated::TooLarge;
+    else if ((status != Z_STREAM_END && status != Z_OK) || z.avail_out == 0)
+      result = Inflated::Corrupt;
     previous = start;
     at += packed;
   }
   inflateEnd(&z);
-  return ok;
+  return result;
 }
 
 }  // namespace
@@ -338,7 +345,15 @@ MaterialLists inlineMaterialReferences(const uint8_t* data, size_t size, size_t 
   size_t bodySize = size - 16;
   size_t headerSize = 16;
   if (compressed) {
-    if (!inflateMszip(data + 16, size - 16, maxOut, unpacked)) return MaterialLists::Unchanged;
+    switch (inflateMszip(data + 16, size - 16, maxOut, unpacked)) {
+      case Inflated::Corrupt:
+        return MaterialLists::Unchanged;
+      case Inflated::TooLarge:
+        why = "the file unpacks to more than the loader takes";
+        return MaterialLists::Refused;
+      case Inflated::Whole:
+        break;
+    }
     body = unpacked.data();
     bodySize = unpacked.size();
   } else if (!binary) {

@@ -15,13 +15,17 @@ enum class MaterialLists {
 };
 
 // assimp gives a MeshMaterialList's "{ Name }" the scene material at the
-// reference's list position, and keeps every top-level material as a
-// material of the model. This writes the file out again with each such
-// reference replaced by a copy of the material it names (matched by name,
-// case-sensitively, wherever it is defined) and the top-level materials
-// taken out, so that assimp sees every mesh's list written out in full.
+// reference's list position, keeps every top-level material as a material of
+// the model, and cannot read a GUID in an object's header. This writes the
+// file out again with each such reference replaced by a copy of the material
+// it names (matched by name, case-sensitively, wherever it is defined, or
+// else by GUID), the top-level materials taken out and the header GUIDs
+// dropped, so that assimp sees every mesh's list written out in full.
 // Text, binary and MSZIP-compressed files; a compressed file comes back
 // uncompressed. A file whose tokens this cannot read is left to assimp.
+// Refused: a reference that names no material, copies that would make the
+// file more than four times its size (plus 64 KiB) or more than maxOut,
+// nesting deeper than 256 levels, a compressed file unpacking past maxOut.
 MaterialLists inlineMaterialReferences(const uint8_t* data, size_t size, size_t maxOut,
                                        std::vector<uint8_t>& out, std::string& why);
 

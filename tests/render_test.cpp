@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/paths.h"
 #include "tests/support/standin_files.h"
+#include "tools/testdata/bad_xfiles.h"
 
 using namespace platform;
 
@@ -523,6 +526,65 @@ TEST_F(MeshTest, MaterialTextureLoadsRelativeToTheWorkingDirectory) {
   ASSERT_NE(record.textures[0], nullptr);
   EXPECT_EQ(record.textures[0]->width, 2);
   EXPECT_EQ(record.materials[0].ambient.g, 0.25f);
+}
+
+// Materials that name one picture file, however they spell it, share one
+// texture; the record releases each texture once.
+class CountingDevice : public RecordingDevice {
+ public:
+  void releaseTexture(Texture* texture) override {
+    ++released[texture];
+    RecordingDevice::releaseTexture(texture);
+  }
+  std::map<Texture*, int> released;
+};
+
+TEST_F(MeshTest, MaterialsNamingOnePictureShareItsTexture) {
+  enterTempDir("shared");
+  writeBmp("Bmp/pic.bmp", 4, 1);
+  writeBmp("Bmp/other.bmp", 8, 1);
+  std::vector<std::string> list;
+  for (const char* name : {"Bmp/pic.bmp", "BMP/Pic.BMP", "Bmp/other.bmp", "Bmp/missing.bmp", "Bmp/pic.bmp",
+                           "Bmp/missing.bmp", ""})
+    list.push_back(testdata::bad::material("", name));
+  std::ofstream("model.x") << testdata::bad::kTextHeader + testdata::bad::triangle(list);
+
+  CountingDevice counting;
+  g.d3dDevice = &counting;
+  ASSERT_EQ(loadMesh(record, "model.x"), 1);
+  ASSERT_EQ(record.numMaterials, 7u);
+  const std::vector<Texture*>& t = record.textures;
+  ASSERT_NE(t[0], nullptr);
+  EXPECT_EQ(t[0]->width, 4);
+  EXPECT_EQ(t[1], t[0]);
+  EXPECT_EQ(t[4], t[0]);
+  ASSERT_NE(t[2], nullptr);
+  EXPECT_EQ(t[2]->width, 8);
+  EXPECT_EQ(t[3], nullptr);
+  EXPECT_EQ(t[5], nullptr);
+  EXPECT_EQ(t[6], nullptr);
+
+  // Drawing still sets each material's texture in turn.
+  counting.clearCalls();
+  renderMesh(record);
+  ASSERT_EQ(counting.calls().size(), 21u);
+  for (uint32_t i = 0; i < 7; ++i) EXPECT_EQ(counting.calls()[3 * i + 1].object, t[i]) << i;
+
+  Texture* pic = t[0];
+  Texture* other = t[2];
+  releaseMesh(record);
+  EXPECT_EQ(counting.released, (std::map<Texture*, int>{{pic, 1}, {other, 1}}));
+  g.d3dDevice = rec;
+}
+
+TEST_F(MeshTest, TwentyThousandMaterialsOfOnePictureMakeOneTexture) {
+  enterTempDir("many");
+  writeBmp("Bmp/haikei_uchiu.bmp", 64, 64);
+  std::ofstream("model.x") << testdata::bad::samePictureText(20000, "Bmp/haikei_uchiu.bmp", false);
+  ASSERT_EQ(loadMesh(record, "model.x"), 1);
+  ASSERT_EQ(record.numMaterials, 20000u);
+  ASSERT_NE(record.textures[0], nullptr);
+  for (Texture* t : record.textures) ASSERT_EQ(t, record.textures[0]);
 }
 
 }  // namespace

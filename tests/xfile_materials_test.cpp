@@ -12,6 +12,7 @@
 #include "platform/xfile_references.h"
 #include "render/mesh.h"
 #include "tests/support/paths.h"
+#include "tools/testdata/bad_xfiles.h"
 #include "tools/testdata/models.h"
 #include "tools/testdata/xfile.h"
 
@@ -105,6 +106,18 @@ struct Case {
   std::vector<uint32_t> faces;  // the record material of each face
 };
 
+void expectLoadsInEveryForm(const Case& c) {
+  for (Form form : kForms) {
+    SCOPED_TRACE(std::string(c.what) + ", " + kFormNames[int(form)]);
+    Loaded model(inForm(c.file, form));
+    ASSERT_TRUE(model.ok) << model.error;
+    std::vector<int> ids;
+    for (const XMaterial& m : model.materials) ids.push_back(int(m.material.power));
+    EXPECT_EQ(ids, c.materials);
+    EXPECT_EQ(faceMaterials(*model.mesh), c.faces);
+  }
+}
+
 TEST(XFileMaterialReferences, ResolveByNameInEveryForm) {
   const std::string g1 = material("G1", 1), g2 = material("G2", 2);
   const Case cases[] = {
@@ -136,17 +149,7 @@ TEST(XFileMaterialReferences, ResolveByNameInEveryForm) {
            g2 + g1 + frame("F", mesh(0, {0, 1}, {"{ G1 }", "{ G2 }"})),
        {1, 2}, {0, 1}},
   };
-  for (const Case& c : cases) {
-    for (Form form : kForms) {
-      SCOPED_TRACE(std::string(c.what) + ", " + kFormNames[int(form)]);
-      Loaded model(inForm(c.file, form));
-      ASSERT_TRUE(model.ok) << model.error;
-      std::vector<int> ids;
-      for (const XMaterial& m : model.materials) ids.push_back(int(m.material.power));
-      EXPECT_EQ(ids, c.materials);
-      EXPECT_EQ(faceMaterials(*model.mesh), c.faces);
-    }
-  }
+  for (const Case& c : cases) expectLoadsInEveryForm(c);
 }
 
 TEST(XFileMaterialReferences, CarryTheNamedMaterialWhole) {
@@ -278,6 +281,100 @@ TEST(XFileMaterialReferences, CopiesBeyondTheSizeLimitFailTheLoad) {
   EXPECT_EQ(detail::inlineMaterialReferences(bytes.data(), bytes.size(), 100000, out, why),
             detail::MaterialLists::Refused);
   EXPECT_NE(why.find("too large"), std::string::npos) << why;
+}
+
+
+// ---- GUIDs ---------------------------------------------------------------------
+// A reference may name its material by GUID alone, and any object header may
+// carry one ("Material Red <GUID> {"), which the .X reader does not take.
+
+const std::string kRedGuid = "<4B8C6F10-2A3D-4E5F-8091-A2B3C4D5E6F7>";
+const std::string kBlueGuid = "<0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9>";
+
+TEST(XFileMaterialGuids, ReferencesResolveByGuidAndHeaderGuidsLoad) {
+  const std::string red = material("Red " + kRedGuid, 1), blue = material("Blue " + kBlueGuid, 2);
+  std::string lowerRed = kRedGuid;
+  for (char& c : lowerRed) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const Case cases[] = {
+      {"a GUID alone", kHeader + red + blue + frame("F", mesh(0, {0, 1}, {"{ " + kBlueGuid + " }", "{ " + kRedGuid + " }"})),
+       {2, 1}, {0, 1}},
+      {"a GUID in the other case", kHeader + red + frame("F", mesh(0, {0}, {"{ " + lowerRed + " }"})), {1}, {0}},
+      {"a name and a GUID", kHeader + red + blue + frame("F", mesh(0, {0}, {"{ Blue " + kBlueGuid + " }"})), {2}, {0}},
+      {"a name no material has, with a GUID one has",
+       kHeader + red + frame("F", mesh(0, {0}, {"{ Crimson " + kRedGuid + " }"})), {1}, {0}},
+      {"GUIDs in the headers of inline materials, frames and meshes",
+       kHeader + "Frame F " + kBlueGuid + " {\nMesh M " + kRedGuid + " " +
+           mesh(0, {1, 0}, {material("A " + kRedGuid, 3), material("B " + kBlueGuid, 4)}).substr(5) + "}\n",
+       {3, 4}, {1, 0}},
+      {"a material with a GUID and no name", kHeader + material(kRedGuid, 5) + frame("F", mesh(0, {0}, {"{ " + kRedGuid + " }"})),
+       {5}, {0}},
+  };
+  for (const Case& c : cases) expectLoadsInEveryForm(c);
+}
+
+TEST(XFileMaterialGuids, AGuidNoMaterialHasFailsTheLoad) {
+  const std::string file = kHeader + material("Red " + kRedGuid, 1) + frame("F", mesh(0, {0}, {"{ " + kBlueGuid + " }"}));
+  for (Form form : kForms) {
+    SCOPED_TRACE(kFormNames[int(form)]);
+    Loaded model(inForm(file, form));
+    EXPECT_FALSE(model.ok);
+    EXPECT_EQ(model.error, "material reference <0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9> names no material in the file");
+  }
+}
+
+// ---- what the rewrite may cost -------------------------------------------------
+
+TEST(XFileMaterialReferences, CopiesPastFourTimesTheFileFailTheLoad) {
+  // 1,000 references to a material whose texture name is 2,000 characters:
+  // inlined, about 2 MB from a file of 8 KB.
+  const std::vector<uint8_t> file = testdata::bad::multipliedReferences(1000, 2000);
+  Loaded model(file);
+  EXPECT_FALSE(model.ok);
+  EXPECT_EQ(model.error, "the materials named by reference make the model too large (more than four times the file)");
+}
+
+TEST(XFileMaterialReferences, HonestFilesWhoseMaterialsAreMostOfThemStayUnderTheCap) {
+  // Thirty materials with long texture names, each named by both meshes: the
+  // copies come to about twice the file.
+  std::string top;
+  std::vector<int> faces;
+  std::vector<std::string> list;
+  for (int i = 0; i < 30; ++i) {
+    const std::string name = "Long" + std::to_string(i);
+    top += textured(name, i, std::string(3000, char('a' + i % 26)) + ".bmp");
+    list.push_back("{ " + name + " }");
+    faces.push_back(i);
+  }
+  const std::string file = kHeader + top + frame("A", mesh(0, faces, list)) + frame("B", mesh(30, faces, list));
+  for (Form form : kForms) {
+    SCOPED_TRACE(kFormNames[int(form)]);
+    Loaded model(inForm(file, form));
+    ASSERT_TRUE(model.ok) << model.error;
+    EXPECT_EQ(model.materials.size(), 60u);
+  }
+}
+
+TEST(XFileNesting, FilesNestedPastTheLimitFailWithTheirReason) {
+  auto nested = [](int frames) {
+    std::string s = kHeader;
+    for (int i = 0; i < frames; ++i) s += "Frame F" + std::to_string(i) + " {\n";
+    s += mesh(0, {0}, {material("", 1)});
+    for (int i = 0; i < frames; ++i) s += "}\n";
+    return s;
+  };
+  // The mesh, its list and its material are three levels more.
+  for (Form form : kForms) {
+    SCOPED_TRACE(kFormNames[int(form)]);
+    Loaded deep(inForm(nested(200), form));
+    EXPECT_TRUE(deep.ok) << deep.error;
+    Loaded tooDeep(inForm(nested(254), form));
+    EXPECT_FALSE(tooDeep.ok);
+    EXPECT_EQ(tooDeep.error, "the file nests its objects more than 256 deep");
+  }
+  // 16 MB of opening braces, 27 KB on disk.
+  Loaded braces(testdata::bad::openBraces(16u << 20));
+  EXPECT_FALSE(braces.ok);
+  EXPECT_EQ(braces.error, "the file nests its objects more than 256 deep");
 }
 
 }  // namespace
