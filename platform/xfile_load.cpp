@@ -436,6 +436,9 @@ void limitChildTime(double seconds) {
   if (devNull >= 0) dup2(devNull, STDERR_FILENO);
   limitChildMemory();
   limitChildTime(seconds);
+  // A crash there is a failed load, not a core file.
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
   LoadedModel model;
   std::string why;
   int status = 1;
@@ -487,7 +490,7 @@ struct Child {
   std::vector<uint8_t> report;
   bool overflow = false;
   bool tooBig = false;
-  bool reaped = false;
+  bool waited = false;
   int status = 0;
 };
 
@@ -509,9 +512,8 @@ void judge(Child& c, bool timedOut, Outcome& out) {
     out.error = why;
     return;
   }
-  // With SIGCHLD ignored there is no status to collect; the report's closing
-  // mark then shows whether it is complete.
-  const bool waited = c.reaped && c.status != -1;
+  // Without a status, the report's closing mark shows whether it is complete.
+  const bool waited = c.waited;
   uint32_t magic = 0;
   if (c.report.size() >= sizeof magic) std::memcpy(&magic, c.report.data(), sizeof magic);
   if (magic == kFailureMagic && c.report.size() <= sizeof magic + kMaxReason) {
@@ -554,19 +556,18 @@ void parseAll(size_t count, const std::function<void(size_t, Input&)>& fetch, st
   const size_t atOnce = size_t(childrenAtOnce());
   std::vector<Child> running;
   size_t next = 0;
-  auto finish = [&](size_t k, bool timedOut) {
+  // Reaps child k (killing it first when it is stopped) and judges its report.
+  auto finish = [&](size_t k, bool stopped) {
     Child& c = running[k];
     if (c.fd >= 0) close(c.fd);
-    if (!c.reaped) {
-      if (timedOut) kill(c.pid, SIGKILL);
-      pid_t waited;
-      do {
-        waited = waitpid(c.pid, &c.status, 0);
-      } while (waited < 0 && errno == EINTR);
-      if (waited != c.pid) c.status = -1;
-      c.reaped = true;
-    }
-    judge(c, timedOut, outcomes[c.index]);
+    if (stopped) kill(c.pid, SIGKILL);
+    pid_t waited;
+    do {
+      waited = waitpid(c.pid, &c.status, 0);
+    } while (waited < 0 && errno == EINTR);
+    // With SIGCHLD ignored there is no status to collect.
+    c.waited = waited == c.pid;
+    judge(c, stopped, outcomes[c.index]);
     running.erase(running.begin() + long(k));
   };
   while (next < count || !running.empty()) {
@@ -614,22 +615,14 @@ void parseAll(size_t count, const std::function<void(size_t, Input&)>& fetch, st
     const Clock::time_point now = Clock::now();
     Clock::time_point soonest = running.front().deadline;
     std::vector<pollfd> polled;
-    std::vector<size_t> polledChild;
-    bool ended = false;
-    for (size_t k = 0; k < running.size(); ++k) {
-      soonest = std::min(soonest, running[k].deadline);
-      if (running[k].fd >= 0) {
-        polled.push_back({running[k].fd, POLLIN, 0});
-        polledChild.push_back(k);
-      } else {
-        ended = true;
-      }
+    for (const Child& c : running) {
+      soonest = std::min(soonest, c.deadline);
+      polled.push_back({c.fd, POLLIN, 0});
     }
     int wait = 0;
-    if (!ended && soonest > now)
+    if (soonest > now)
       wait = int(std::min<long long>(
           std::chrono::duration_cast<std::chrono::milliseconds>(soonest - now).count() + 1, 1000));
-    if (ended) wait = std::min(wait, 1);
     if (kMaxChildResident) wait = std::min(wait, 50);
     const int ready = poll(polled.data(), polled.size(), wait);
     if (ready < 0 && errno != EINTR) {
@@ -639,39 +632,30 @@ void parseAll(size_t count, const std::function<void(size_t, Input&)>& fetch, st
     uint8_t chunk[65536];
     for (size_t j = 0; ready > 0 && j < polled.size(); ++j) {
       if (!polled[j].revents) continue;
-      Child& c = running[polledChild[j]];
+      Child& c = running[j];
       const ssize_t n = read(c.fd, chunk, sizeof chunk);
       if (n < 0 && errno == EINTR) continue;
       if (n > 0 && c.report.size() + size_t(n) <= kMaxReport) {
         c.report.insert(c.report.end(), chunk, chunk + n);
         continue;
       }
-      // The end of the report, or more than any honest one.
-      c.overflow = n > 0;
+      // The end of the report; or more than any honest one, or a broken
+      // pipe, and then the child is stopped.
+      c.overflow = n != 0;
       close(c.fd);
       c.fd = -1;
-      if (c.overflow) {
-        kill(c.pid, SIGKILL);
-      }
+      if (c.overflow) kill(c.pid, SIGKILL);
     }
-    // A child whose report has ended is reaped as soon as it has exited;
-    // one past its deadline is killed.
+    // The report ends as the child exits, so a child whose report has ended
+    // is reaped at once; one past its deadline or its memory is killed.
     const Clock::time_point after = Clock::now();
     for (size_t k = running.size(); k-- > 0;) {
       Child& c = running[k];
-      if (c.fd < 0 && !c.reaped) {
-        const pid_t waited = waitpid(c.pid, &c.status, WNOHANG);
-        if (waited == c.pid || (waited < 0 && errno == ECHILD)) {
-          if (waited != c.pid) c.status = -1;
-          c.reaped = true;
-        }
-      }
-      if (kMaxChildResident && !c.reaped && residentBytes(c.pid) > kMaxChildResident) {
-        c.tooBig = true;
-        kill(c.pid, SIGKILL);
-      }
-      if (c.reaped) {
+      if (c.fd < 0) {
         finish(k, false);
+      } else if (kMaxChildResident && residentBytes(c.pid) > kMaxChildResident) {
+        c.tooBig = true;
+        finish(k, true);
       } else if (after >= c.deadline) {
         finish(k, true);
       }
