@@ -27,9 +27,10 @@ using namespace platform;
 
 namespace {
 
-// A texture name of 1 MiB of backslashes keeps the reader busy for seconds.
+// A texture name of 2 MiB of backslashes keeps the reader busy for some
+// twenty seconds; the deadlines here stop it after one.
 const std::vector<uint8_t>& slowModel() {
-  static const std::vector<uint8_t> bytes = testdata::bad::slowTextureName(1u << 20);
+  static const std::vector<uint8_t> bytes = testdata::bad::slowTextureName(2u << 20);
   return bytes;
 }
 
@@ -48,7 +49,7 @@ class XLoadDeadline : public ::testing::Test {
  protected:
   void SetUp() override { saved = xLoadLimits(); }
   void TearDown() override { setXLoadLimits(saved); }
-  void shortDeadline(int sideBySide = 0) { setXLoadLimits({0.3, 0.0, sideBySide}); }
+  void shortDeadline(int sideBySide = 0) { setXLoadLimits({1.0, 0.0, sideBySide}); }
   XLoadLimits saved;
 };
 
@@ -59,7 +60,7 @@ TEST_F(XLoadDeadline, AChildPastItsDeadlineIsKilledAndTheLoadFails) {
   std::vector<XMaterial> materials(1);
   std::string error;
   EXPECT_FALSE(loadMeshFromXMemory(slowModel().data(), slowModel().size(), &mesh, &materials, &error));
-  EXPECT_EQ(error, "the .X reader took too long on the file (over 0.3 s)");
+  EXPECT_EQ(error, "the .X reader took too long on the file (over 1.0 s)");
   EXPECT_EQ(mesh, &sentinel);
   EXPECT_EQ(materials.size(), 1u);
   EXPECT_TRUE(noChildLeft());
@@ -111,7 +112,7 @@ TEST_F(XLoadDeadline, TheGameSaysWhichModelTookTooLong) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(loadMesh(record, path.c_str()), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            path + ": not loaded: the .X reader took too long on the file (over 0.3 s)\n");
+            path + ": not loaded: the .X reader took too long on the file (over 1.0 s)\n");
   EXPECT_EQ(record.mesh, nullptr);
 }
 
@@ -130,16 +131,16 @@ TEST_F(XLoadDeadline, FilesSideBySideComeBackInTheirOrderAsSingleLoadsGiveThem) 
                                           "boss.x", "pipe.x", "empty.x",   "braces.x",  "slow.x", "ship.x"};
   const std::vector<std::string> errors = {
       "",
-      "the .X reader took too long on the file (over 0.3 s)",
+      "the .X reader took too long on the file (over 1.0 s)",
       "",
       "material reference \"Nope\" names no material in the file",
-      "the .X reader took too long on the file (over 0.3 s)",
+      "the .X reader took too long on the file (over 1.0 s)",
       "the file is not a plain file",
       "",
       "the file is not a plain file",
       "the file is empty",
       "the file nests its objects more than 256 deep",
-      "the .X reader took too long on the file (over 0.3 s)",
+      "the .X reader took too long on the file (over 1.0 s)",
       ""};
   std::vector<std::string> paths;
   for (const std::string& name : names) paths.push_back(dir + "/" + name);
@@ -196,11 +197,11 @@ TEST_F(StartUpModels, BadModelsAreNamedInTableOrderAndTheRestLoad) {
   for (const ModelFile& file : kModelFiles) testsupport::writeStandInModel(file.path, file.path);
   const int slow[] = {0, 30, 73};
   for (int i : slow) writeFile(kModelFiles[i].path, slowModel());
-  setXLoadLimits({0.3, 0.0, 0});
+  setXLoadLimits({1.0, 0.0, 0});
   testing::internal::CaptureStderr();
   loadModels();
   std::string expected;
-  for (int i : slow) expected += std::string(kModelFiles[i].path) + ": not loaded: the .X reader took too long on the file (over 0.3 s)\n";
+  for (int i : slow) expected += std::string(kModelFiles[i].path) + ": not loaded: the .X reader took too long on the file (over 1.0 s)\n";
   EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
   for (int i = 0; i < kModelFileCount; ++i) {
     SCOPED_TRACE(kModelFiles[i].path);
