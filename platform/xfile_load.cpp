@@ -19,12 +19,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 
 #include "platform/d3dx.h"
@@ -494,25 +494,24 @@ struct Child {
   int status = 0;
 };
 
-// What one parse gave: the model, or why the file did not load.
-struct Outcome {
-  bool ok = false;
-  LoadedModel model;
-  std::string error;
-};
+std::string tookTooLong(const Child& c) {
+  char why[96];
+  std::snprintf(why, sizeof why, "the .X reader took too long on the file (over %.1f s)", c.seconds);
+  return why;
+}
 
-void judge(Child& c, bool timedOut, Outcome& out) {
+// What the child's report and end give: the model, or why the file did not
+// load. Without a status, the report's closing mark shows whether it is
+// complete.
+void judge(const Child& c, bool timedOut, XLoad& out) {
   if (c.tooBig) {
     out.error = "the .X reader needed more memory than the loader allows";
     return;
   }
   if (timedOut) {
-    char why[96];
-    std::snprintf(why, sizeof why, "the .X reader took too long on the file (over %.1f s)", c.seconds);
-    out.error = why;
+    out.error = tookTooLong(c);
     return;
   }
-  // Without a status, the report's closing mark shows whether it is complete.
   const bool waited = c.waited;
   uint32_t magic = 0;
   if (c.report.size() >= sizeof magic) std::memcpy(&magic, c.report.data(), sizeof magic);
@@ -521,19 +520,21 @@ void judge(Child& c, bool timedOut, Outcome& out) {
     return;
   }
   if (waited && WIFSIGNALED(c.status) && WTERMSIG(c.status) == SIGXCPU) {
-    judge(c, true, out);
+    out.error = tookTooLong(c);
     return;
   }
   if (waited && WIFSIGNALED(c.status)) {
     out.error = "the .X reader crashed on the file";
     return;
   }
+  LoadedModel model;
   if ((waited && !(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0)) || c.overflow ||
-      !deserialize(c.report, out.model)) {
+      !deserialize(c.report, model)) {
     out.error = "the .X reader's report was cut short";
     return;
   }
-  out.ok = true;
+  out.mesh = new Mesh(std::move(model.mesh));
+  out.materials = std::move(model.materials);
 }
 
 // What one input holds: the bytes to parse, or why there are none.
@@ -549,10 +550,9 @@ struct Input {
 // side; fetch(i, input) gives input i when its turn comes, so only the files
 // being parsed are held in memory. A child that has not reported by its
 // deadline is killed.
-void parseAll(size_t count, const std::function<void(size_t, Input&)>& fetch, std::vector<Input>& inputs,
-              std::vector<Outcome>& outcomes) {
-  inputs.assign(count, Input{});
-  outcomes.assign(count, Outcome{});
+std::vector<XLoad> parseAll(size_t count, const std::function<void(size_t, Input&)>& fetch) {
+  std::vector<Input> inputs(count);
+  std::vector<XLoad> outcomes(count);
   const size_t atOnce = size_t(childrenAtOnce());
   std::vector<Child> running;
   size_t next = 0;
@@ -661,6 +661,7 @@ void parseAll(size_t count, const std::function<void(size_t, Input&)>& fetch, st
       }
     }
   }
+  return outcomes;
 }
 
 // The whole file, refusing anything but a plain file (a pipe or a device
@@ -699,6 +700,17 @@ void readInput(const std::string& path, Input& in) {
   in.size = in.owned.size();
 }
 
+// A single file's load, as the one-file interfaces hand it out.
+bool handOut(XLoad& load, Mesh** mesh, std::vector<XMaterial>* materials, std::string* error) {
+  if (!load.mesh) {
+    if (error) *error = load.error;
+    return false;
+  }
+  *mesh = load.mesh;
+  if (materials) *materials = std::move(load.materials);
+  return true;
+}
+
 }  // namespace
 
 void setXLoadLimits(const XLoadLimits& limits) { gLimits = limits; }
@@ -707,54 +719,23 @@ XLoadLimits xLoadLimits() { return gLimits; }
 bool loadMeshFromXMemory(const void* data, size_t size, Mesh** mesh,
                          std::vector<XMaterial>* materials, std::string* error) {
   if (!mesh || (!data && size)) return false;
-  std::vector<Input> inputs;
-  std::vector<Outcome> outcomes;
-  parseAll(
-      1,
-      [&](size_t, Input& in) {
-        in.present = true;
-        in.data = static_cast<const uint8_t*>(data);
-        in.size = size;
-      },
-      inputs, outcomes);
-  Outcome& out = outcomes[0];
-  if (!out.ok) {
-    if (error) *error = out.error;
-    return false;
-  }
-  *mesh = new Mesh(std::move(out.model.mesh));
-  if (materials) *materials = std::move(out.model.materials);
-  return true;
+  std::vector<XLoad> loads = parseAll(1, [&](size_t, Input& in) {
+    in.present = true;
+    in.data = static_cast<const uint8_t*>(data);
+    in.size = size;
+  });
+  return handOut(loads[0], mesh, materials, error);
 }
 
 std::vector<XLoad> loadMeshesFromX(const std::vector<std::string>& paths) {
-  std::vector<Input> inputs;
-  std::vector<Outcome> outcomes;
-  parseAll(
-      paths.size(), [&](size_t i, Input& in) { readInput(paths[i], in); }, inputs, outcomes);
-  std::vector<XLoad> loads(paths.size());
-  for (size_t i = 0; i < paths.size(); ++i) {
-    XLoad& load = loads[i];
-    load.error = std::move(outcomes[i].error);
-    if (!outcomes[i].ok) continue;
-    load.mesh = new Mesh(std::move(outcomes[i].model.mesh));
-    load.materials = std::move(outcomes[i].model.materials);
-  }
-  return loads;
+  return parseAll(paths.size(), [&](size_t i, Input& in) { readInput(paths[i], in); });
 }
 
 bool loadMeshFromX(const char* path, Mesh** mesh, std::vector<XMaterial>* materials,
                    std::string* error) {
   if (!path || !mesh) return false;
   std::vector<XLoad> loads = loadMeshesFromX({path});
-  XLoad& load = loads[0];
-  if (!load.mesh) {
-    if (error) *error = load.error;
-    return false;
-  }
-  *mesh = load.mesh;
-  if (materials) *materials = std::move(load.materials);
-  return true;
+  return handOut(loads[0], mesh, materials, error);
 }
 
 }  // namespace platform

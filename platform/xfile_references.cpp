@@ -190,19 +190,16 @@ struct Parser {
     std::string key;
     if (lex.binary) {
       const uint8_t* g = lex.p + r.begin;
-      // Data1, Data2 and Data3 are little-endian; Data4 is eight bytes in order.
-      const int order[16] = {3, 2, 1, 0, -1, 5, 4, -1, 7, 6, -1, 8, 9, -1, 10, 11};
+      // Data1, Data2 and Data3 are little-endian; Data4 is eight bytes in
+      // order. -1 stands for a group's dash.
+      const int order[] = {3, 2, 1, 0, -1, 5, 4, -1, 7, 6, -1, 8, 9, -1, 10, 11, 12, 13, 14, 15};
       for (int i : order) {
         if (i < 0) {
           key += '-';
-          continue;
+        } else {
+          key += hex[g[i] >> 4];
+          key += hex[g[i] & 15];
         }
-        key += hex[g[i] >> 4];
-        key += hex[g[i] & 15];
-      }
-      for (int i = 12; i < 16; ++i) {
-        key += hex[g[i] >> 4];
-        key += hex[g[i] & 15];
       }
       return key;
     }
@@ -216,10 +213,10 @@ struct Parser {
     // The words since the last brace or separator: the header "Type [Name]
     // [<GUID>]" of the object that a following "{" opens.
     size_t headerWords = 0, headerBegin = 0;
-    Range headerType, headerName, headerGuid;
+    Range headerType, headerName, headerGuid, headerGuidToken;
     auto resetHeader = [&] {
       headerWords = 0;
-      headerType = headerName = headerGuid = Range{};
+      headerType = headerName = headerGuid = headerGuidToken = Range{};
     };
     for (;;) {
       const Token t = lex.next();
@@ -238,7 +235,10 @@ struct Parser {
           if (headerWords == 0) headerBegin = t.begin;
           if (t.kind == Kind::Word && headerWords == 0) headerType = t.text;
           if (t.kind == Kind::Word && headerWords == 1) headerName = t.text;
-          if (t.kind == Kind::Guid && headerWords > 0 && headerGuid.empty()) headerGuid = {t.begin, t.end};
+          if (t.kind == Kind::Guid && headerWords > 0 && headerGuid.empty()) {
+            headerGuid = t.text;
+            headerGuidToken = {t.begin, t.end};
+          }
           ++headerWords;
           break;
         case Kind::Other:
@@ -254,8 +254,8 @@ struct Parser {
                                                : Block::Other,
                   headerWords == 0, true, headerWords ? headerBegin : t.begin, headerName, {}, {}};
           if (!headerGuid.empty()) {
-            out.headerGuids.push_back(headerGuid);
-            b.guid = lex.binary ? Range{headerGuid.begin + 2, headerGuid.end} : headerGuid;
+            out.headerGuids.push_back(headerGuidToken);
+            b.guid = headerGuid;
           }
           open.push_back(b);
           resetHeader();

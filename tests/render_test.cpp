@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
@@ -551,6 +550,15 @@ TEST_F(MeshTest, MaterialsNamingOnePictureShareItsTexture) {
 
   CountingDevice counting;
   g.d3dDevice = &counting;
+  // The record goes before the counting device does, whatever fails below.
+  struct Restore {
+    MeshRecord& record;
+    Device* device;
+    ~Restore() {
+      releaseMesh(record);
+      g.d3dDevice = device;
+    }
+  } restore{record, rec};
   ASSERT_EQ(loadMesh(record, "model.x"), 1);
   ASSERT_EQ(record.numMaterials, 7u);
   const std::vector<Texture*>& t = record.textures;
@@ -574,7 +582,6 @@ TEST_F(MeshTest, MaterialsNamingOnePictureShareItsTexture) {
   Texture* other = t[2];
   releaseMesh(record);
   EXPECT_EQ(counting.released, (std::map<Texture*, int>{{pic, 1}, {other, 1}}));
-  g.d3dDevice = rec;
 }
 
 TEST_F(MeshTest, TwentyThousandMaterialsOfOnePictureMakeOneTexture) {

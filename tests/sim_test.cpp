@@ -280,6 +280,15 @@ TEST(Sim, AtDuringThePauseIsMadeBeforeItsPoll) {
   EXPECT_EQ(run.frames[100].at("frame"), "111");
 }
 
+// Exit code 2 and the message first; nothing ran: no trace and no save files.
+void expectRefusedBeforeTheRun(const SimRun& run, const std::string& message) {
+  EXPECT_EQ(exitStatus(run), 2);
+  const std::string output = runOutput(run);
+  EXPECT_EQ(output.substr(0, output.find('\n')), "vqr-sim: " + message);
+  EXPECT_FALSE(fs::exists(run.dir + "/trace.jsonl"));
+  EXPECT_TRUE(fs::is_empty(run.dir + "/Save"));
+}
+
 TEST(Sim, RefusesBadNamesIndicesValuesAndFramesBeforeTheRun) {
   struct Case {
     const char* args;
@@ -327,13 +336,23 @@ TEST(Sim, RefusesBadNamesIndicesValuesAndFramesBeforeTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    const SimRun run = runSim("", 3, c.args);
-    EXPECT_EQ(exitStatus(run), 2);
-    const std::string output = runOutput(run);
-    EXPECT_EQ(output.substr(0, output.find('\n')), std::string("vqr-sim: ") + c.message);
-    // Nothing ran: no trace and no save files.
-    EXPECT_FALSE(fs::exists(run.dir + "/trace.jsonl"));
-    EXPECT_TRUE(fs::is_empty(run.dir + "/Save"));
+    expectRefusedBeforeTheRun(runSim("", 3, c.args), c.message);
+  }
+}
+
+TEST(Sim, RefusesKeyScriptFramesThatAreNotPlainNumbers) {
+  const struct {
+    const char* keys;
+    const char* message;
+  } cases[] = {
+      {"0 Z\n", "line 1: bad frame '0' (a whole number from 1 to 1000000000)"},
+      {"2 Z\n-3 Z\n", "line 2: bad frame '' (a whole number from 1 to 1000000000)"},
+      {"2-x Z\n", "line 1: bad frame 'x' (a whole number from 1 to 1000000000)"},
+      {"+2 Z\n", "line 1: bad frame '+2' (a whole number from 1 to 1000000000)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    expectRefusedBeforeTheRun(runSim(c.keys, 3), c.message);
   }
 }
 

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
 #include "frame/startup.h"
 #include "platform/d3dx.h"
 #include "render/mesh.h"
