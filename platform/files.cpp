@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,38 +38,64 @@ std::string join(const std::string& base, const std::string& name) {
   return base + "/" + name;
 }
 
+// A folder reached at one step of a name: every spelling that reaches it
+// again at that step (through "..", "." or another case) ends the same way.
+struct Visit {
+  size_t step;
+  FileIdentity folder;
+  bool operator<(const Visit& o) const {
+    return step != o.step ? step < o.step : folder < o.folder;
+  }
+};
+
 // Depth first, the spelling as given before any other: with both "Dds" and
 // "dds" present, a name missing from one is still looked for in the other.
-bool resolveFrom(const std::string& base, const std::vector<std::string>& parts, size_t i,
-                 std::string& out) {
-  if (i == parts.size()) {
-    out = base;
-    return true;
-  }
-  const std::string& part = parts[i];
-  bool last = i + 1 == parts.size();
-  std::string exact = join(base, part);
-  if (part.empty() || part == "." || part == "..") {
-    return resolveFrom(part.empty() ? base + "/" : exact, parts, i + 1, out);
-  }
-  if (exists(exact, !last) && resolveFrom(exact, parts, i + 1, out)) return true;
+// Each folder is searched at most once per step, so the work grows with the
+// name, not with the number of ways its steps can be spelt.
+struct Resolver {
+  const std::vector<std::string>& parts;
+  std::set<Visit> failed;
 
-  std::vector<std::string> matches;
-  if (DIR* dir = opendir(base.empty() ? "." : base.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      if (std::strcmp(entry->d_name, part.c_str()) != 0 &&
-          equalsIgnoringAsciiCase(entry->d_name, part))
-        matches.emplace_back(entry->d_name);
+  bool from(const std::string& base, size_t i, std::string& out) {
+    if (i == parts.size()) {
+      out = base;
+      return true;
     }
-    closedir(dir);
+    struct stat st;
+    const bool known = stat(base.empty() ? "." : base.c_str(), &st) == 0;
+    const Visit visit{i, {uint64_t(st.st_dev), uint64_t(st.st_ino)}};
+    if (known && failed.count(visit)) return false;
+    if (step(base, i, out)) return true;
+    if (known) failed.insert(visit);
+    return false;
   }
-  std::sort(matches.begin(), matches.end());
-  for (const std::string& name : matches) {
-    std::string candidate = join(base, name);
-    if (exists(candidate, !last) && resolveFrom(candidate, parts, i + 1, out)) return true;
+
+  bool step(const std::string& base, size_t i, std::string& out) {
+    const std::string& part = parts[i];
+    const bool last = i + 1 == parts.size();
+    std::string exact = join(base, part);
+    if (part.empty() || part == "." || part == "..") {
+      return from(part.empty() ? base + "/" : exact, i + 1, out);
+    }
+    if (exists(exact, !last) && from(exact, i + 1, out)) return true;
+
+    std::vector<std::string> matches;
+    if (DIR* dir = opendir(base.empty() ? "." : base.c_str())) {
+      while (dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, part.c_str()) != 0 &&
+            equalsIgnoringAsciiCase(entry->d_name, part))
+          matches.emplace_back(entry->d_name);
+      }
+      closedir(dir);
+    }
+    std::sort(matches.begin(), matches.end());
+    for (const std::string& name : matches) {
+      std::string candidate = join(base, name);
+      if (exists(candidate, !last) && from(candidate, i + 1, out)) return true;
+    }
+    return false;
   }
-  return false;
-}
+};
 
 std::vector<std::string> splitPath(const std::string& path) {
   std::vector<std::string> parts;
@@ -94,7 +121,8 @@ std::string resolvePath(const std::string& path) {
   bool absolute = slashed[0] == '/';
   std::vector<std::string> parts = splitPath(absolute ? slashed.substr(1) : slashed);
   std::string out;
-  if (resolveFrom(absolute ? "/" : "", parts, 0, out)) return out;
+  Resolver resolver{parts, {}};
+  if (resolver.from(absolute ? "/" : "", 0, out)) return out;
   return path;
 }
 

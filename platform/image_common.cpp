@@ -1,6 +1,5 @@
 // Picks the decoder by the file's signature, reads picture files, and the
 // pieces the decoders share.
-#include <cstdio>
 #include <cstring>
 
 #include "platform/d3dx.h"
@@ -59,27 +58,10 @@ bool decodeImage(const uint8_t* data, size_t size, Image& out) {
 }
 
 bool loadImageFile(const std::string& path, Image& out) {
-  FILE* f = openFile(path, "rb");
-  if (f == nullptr) return false;
+  DataFile file(path);
   std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  bool ok = true;
-  for (;;) {
-    size_t n = std::fread(chunk, 1, sizeof chunk, f);
-    if (n > 0) {
-      if (bytes.size() + n > kMaxImageFileBytes) {
-        ok = false;
-        break;
-      }
-      bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    if (n < sizeof chunk) {
-      if (std::ferror(f)) ok = false;
-      break;
-    }
-  }
-  std::fclose(f);
-  return ok && decodeImage(bytes.data(), bytes.size(), out);
+  return file.readAll(kMaxImageFileBytes, bytes) == FileStatus::Opened &&
+         decodeImage(bytes.data(), bytes.size(), out);
 }
 
 }  // namespace platform

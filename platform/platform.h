@@ -160,6 +160,51 @@ std::string resolvePath(const std::string& path);
 // fopen through resolvePath.
 FILE* openFile(const std::string& path, const char* mode);
 
+// Which file a name reached: the same for every spelling of it.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity& o) const { return device == o.device && inode == o.inode; }
+  bool operator<(const FileIdentity& o) const {
+    return device != o.device ? device < o.device : inode < o.inode;
+  }
+};
+
+enum class FileStatus {
+  Opened,        // open (or read, after readAll)
+  Missing,       // no such file
+  NotPlainFile,  // a folder, a FIFO, a device...: never read as data
+  TooLarge,      // larger than the reader takes
+  Unreadable,    // a read failed
+};
+// What a status says, for the player's stderr ("not a plain file" ...).
+const char* fileStatusText(FileStatus status);
+
+// A data file of the game (picture, sound, model), found through resolvePath
+// once. It is opened non-blocking and must be a plain file, so a name that
+// reaches a FIFO or a device never stalls the game.
+class DataFile {
+ public:
+  explicit DataFile(const std::string& path);
+  ~DataFile();
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+
+  FileStatus status() const { return status_; }
+  bool isOpen() const { return status_ == FileStatus::Opened; }
+  FileIdentity identity() const { return identity_; }
+  uint64_t size() const { return size_; }  // as the file system gives it
+  // The whole file from the start; TooLarge past maxBytes (bytes left empty).
+  // The status stays as it was when the read succeeds.
+  FileStatus readAll(size_t maxBytes, std::vector<uint8_t>& bytes);
+
+ private:
+  int fd_ = -1;
+  FileStatus status_ = FileStatus::Missing;
+  FileIdentity identity_;
+  uint64_t size_ = 0;
+};
+
 // ---- Headless controls (tests and vqr-sim) -------------------------------------
 namespace headless {
 

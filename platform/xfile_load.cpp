@@ -664,35 +664,14 @@ std::vector<XLoad> parseAll(size_t count, const std::function<void(size_t, Input
   return outcomes;
 }
 
-// The whole file, refusing anything but a plain file (a pipe or a device
-// would stall the read) and anything larger than the loader takes.
+// The whole file: a plain file (a pipe or a device would stall the read) no
+// larger than the loader takes.
 void readInput(const std::string& path, Input& in) {
-  const std::string resolved = resolvePath(path);
-  const int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    in.error = "the file is not a plain file";
-    return;
-  }
-  bool ok = true;
-  uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    if (in.owned.size() + size_t(n) > kMaxFileBytes) {
-      in.error = "the file is larger than the loader takes";
-      ok = false;
-      break;
-    }
-    in.owned.insert(in.owned.end(), chunk, chunk + n);
-  }
-  close(fd);
-  if (!ok) {
-    in.owned = std::vector<uint8_t>();
+  DataFile file(path);
+  if (file.status() == FileStatus::Missing) return;
+  const FileStatus read = file.readAll(kMaxFileBytes, in.owned);
+  if (read != FileStatus::Opened) {
+    in.error = fileStatusText(read);
     return;
   }
   in.present = true;

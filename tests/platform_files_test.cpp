@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +13,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::DataFile;
+using platform::FileStatus;
 using platform::openFile;
 using platform::resolvePath;
 
@@ -95,6 +98,63 @@ TEST_F(ResolvePath, OpenFileCreatesInTheFolderAsFound) {
   EXPECT_TRUE(fs::exists(root / "Wave/new.sav"));
   EXPECT_FALSE(fs::exists(root / "wave"));
   EXPECT_EQ(openFile((root / "nowhere/x.sav").string(), "r+b"), nullptr);
+}
+
+// Both "Dds" and "dds" exist, so every "DDS/.." step could be spelt two ways;
+// the search must still visit each folder once per step, not 2^40 times.
+TEST_F(ResolvePath, StepsBackThroughTwoSpellingsDoNotMultiplyTheSearch) {
+  std::string back, found;
+  for (int i = 0; i < 40; ++i) {
+    back += "DDS/../";
+    found += "Dds/../";
+  }
+  const std::string missing = (root / (back + "missing.bmp")).string();
+  EXPECT_EQ(resolvePath(missing), missing);
+  EXPECT_EQ(resolvePath((root / (back + "dds/B.DDS")).string()),
+            (root / (found + "dds/b.dds")).string());
+}
+
+TEST_F(ResolvePath, DataFilesAreOnlyPlainFiles) {
+  const std::string fifo = (root / "Wave/pipe.wav").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    FileStatus status;
+  } cases[] = {
+      {(root / "wave/BAKU1.WAV").string(), FileStatus::Opened},
+      {(root / "Wave/none.wav").string(), FileStatus::Missing},
+      {(root / "Wave/baku1.wav/x").string(), FileStatus::Missing},
+      {fifo, FileStatus::NotPlainFile},  // opened without waiting for a writer
+      {(root / "Wave").string(), FileStatus::NotPlainFile},
+      {"/dev/zero", FileStatus::NotPlainFile},
+      {"/dev/stdin", FileStatus::NotPlainFile},
+      {"", FileStatus::Missing},
+  };
+  for (const Case& c : cases) {
+    DataFile file(c.path);
+    EXPECT_EQ(file.status(), c.status) << c.path;
+    std::vector<uint8_t> bytes{1, 2};
+    EXPECT_EQ(file.readAll(1 << 20, bytes), c.status) << c.path;
+    if (c.status != FileStatus::Opened) {
+      EXPECT_TRUE(bytes.empty()) << c.path;
+    }
+  }
+}
+
+TEST_F(ResolvePath, EverySpellingOfAFileHasItsIdentity) {
+  DataFile plain((root / "Dds/a.dds").string());
+  DataFile roundabout((root / "dds/.././DDS//A.dds").string());
+  DataFile other((root / "dds/b.dds").string());
+  ASSERT_TRUE(plain.isOpen());
+  ASSERT_TRUE(roundabout.isOpen());
+  ASSERT_TRUE(other.isOpen());
+  EXPECT_EQ(plain.identity(), roundabout.identity());
+  EXPECT_FALSE(plain.identity() == other.identity());
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(roundabout.readAll(1 << 20, bytes), FileStatus::Opened);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "upper-folder");
+  EXPECT_EQ(plain.readAll(4, bytes), FileStatus::TooLarge);
+  EXPECT_TRUE(bytes.empty());
 }
 
 }  // namespace
