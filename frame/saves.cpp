@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/game_state.h"
@@ -139,13 +140,25 @@ std::vector<unsigned char> composeFile(std::vector<unsigned char> bytes, SaveFil
   return bytes;
 }
 
-bool readWholeFile(FILE* f, std::vector<unsigned char>& out) {
+// The game's save files hold about a kilobyte; one far larger is not
+// copied through memory, its rows are written in place instead.
+constexpr size_t kMaxSaveCopy = size_t(1) << 20;
+
+enum class OldBytes { Read, TooLarge, Unreadable };
+
+OldBytes readWholeFile(FILE* f, std::vector<unsigned char>& out) {
   out.clear();
-  if (std::fseek(f, 0, SEEK_SET) != 0) return false;
+  if (std::fseek(f, 0, SEEK_SET) != 0) return OldBytes::Unreadable;
   unsigned char buf[4096];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  return !std::ferror(f);
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (out.size() + n > kMaxSaveCopy) {
+      out = std::vector<unsigned char>();
+      return OldBytes::TooLarge;
+    }
+    out.insert(out.end(), buf, buf + n);
+  }
+  return std::ferror(f) ? OldBytes::Unreadable : OldBytes::Read;
 }
 
 // Replaces the file as a whole: the new bytes go to a temporary file beside
@@ -181,14 +194,15 @@ void writeOne(const char* path, SaveFile file) {
   FILE* f = std::fopen(resolved.c_str(), "r+b");
   if (!f) return;
   std::vector<unsigned char> old;
-  const bool haveOld = readWholeFile(f, old);
+  const bool haveOld = readWholeFile(f, old) == OldBytes::Read;
   struct stat st;
   const mode_t mode = ::fstat(fileno(f), &st) == 0 ? st.st_mode : 0644;
-  if (haveOld && replaceFile(resolved, composeFile(old, file), mode)) {
+  if (haveOld && replaceFile(resolved, composeFile(std::move(old), file), mode)) {
     std::fclose(f);
     return;
   }
-  // The folder refuses new files: fall back to writing in place.
+  // A file too large to copy, or a folder that refuses new files: write in
+  // place.
   g.saveStream = f;
   writeAll(file);
   std::fclose(f);

@@ -52,23 +52,23 @@ FileStatus DataFile::readAll(size_t maxBytes, std::vector<uint8_t>& bytes) {
   if (fd_ < 0) return status_;
   if (size_ > maxBytes) return FileStatus::TooLarge;
   if (lseek(fd_, 0, SEEK_SET) != 0) return FileStatus::Unreadable;
-  // The size may change under us: read to the end, never past the limit.
-  bytes.reserve(size_t(size_));
-  uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t n = read(fd_, chunk, sizeof chunk);
+  // No more than the size the file had when it was opened: a file that grows
+  // meanwhile, or one of the kernel's that reports no size and never ends
+  // (/proc/self/pagemap), costs no more than its stated size.
+  bytes.resize(size_t(size_));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = read(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       bytes = std::vector<uint8_t>();
       return FileStatus::Unreadable;
     }
-    if (n == 0) return FileStatus::Opened;
-    if (bytes.size() + size_t(n) > maxBytes) {
-      bytes = std::vector<uint8_t>();
-      return FileStatus::TooLarge;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + n);
+    if (n == 0) break;
+    done += size_t(n);
   }
+  bytes.resize(done);
+  return FileStatus::Opened;
 }
 
 }  // namespace platform

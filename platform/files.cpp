@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,17 +21,53 @@ bool exists(const std::string& path, bool wantDirectory) {
   return !wantDirectory || S_ISDIR(st.st_mode);
 }
 
-bool equalsIgnoringAsciiCase(const char* a, const std::string& b) {
-  size_t n = std::strlen(a);
-  if (n != b.size()) return false;
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
+std::string foldedAsciiCase(const std::string& name) {
+  std::string folded = name;
+  for (char& c : folded)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return folded;
+}
+
+// A folder's names by their case-folded spelling, for the case-insensitive
+// fall-back: a big folder is read once while it stays unchanged, not once for
+// every name looked up in it.
+struct Listing {
+  timespec modified{};
+  std::vector<std::pair<std::string, std::string>> names;  // (folded, name), sorted
+};
+
+std::mutex listingsMutex;
+std::map<FileIdentity, Listing> listings;
+
+bool sameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The names in `folder` other than `part` itself that match it ignoring ASCII
+// case, in byte order.
+std::vector<std::string> caseMatches(const std::string& folder, const struct stat& info,
+                                     const std::string& part) {
+  std::lock_guard<std::mutex> lock(listingsMutex);
+  Listing& listing = listings[{uint64_t(info.st_dev), uint64_t(info.st_ino)}];
+  if (!sameTime(listing.modified, info.st_mtim) || listing.names.empty()) {
+    listing.names.clear();
+    listing.modified = info.st_mtim;
+    if (DIR* dir = opendir(folder.empty() ? "." : folder.c_str())) {
+      while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        listing.names.emplace_back(foldedAsciiCase(name), std::move(name));
+      }
+      closedir(dir);
+    }
+    std::sort(listing.names.begin(), listing.names.end());
   }
-  return true;
+  const std::string key = foldedAsciiCase(part);
+  auto it = std::lower_bound(listing.names.begin(), listing.names.end(),
+                             std::make_pair(key, std::string()));
+  std::vector<std::string> matches;
+  for (; it != listing.names.end() && it->first == key; ++it)
+    if (it->second != part) matches.push_back(it->second);
+  return matches;
 }
 
 std::string join(const std::string& base, const std::string& name) {
@@ -61,16 +99,16 @@ struct Resolver {
       out = base;
       return true;
     }
-    struct stat st;
-    const bool known = stat(base.empty() ? "." : base.c_str(), &st) == 0;
-    const Visit visit{i, {uint64_t(st.st_dev), uint64_t(st.st_ino)}};
+    struct stat info;
+    const bool known = stat(base.empty() ? "." : base.c_str(), &info) == 0;
+    const Visit visit{i, {uint64_t(info.st_dev), uint64_t(info.st_ino)}};
     if (known && failed.count(visit)) return false;
-    if (step(base, i, out)) return true;
+    if (step(base, known ? &info : nullptr, i, out)) return true;
     if (known) failed.insert(visit);
     return false;
   }
 
-  bool step(const std::string& base, size_t i, std::string& out) {
+  bool step(const std::string& base, const struct stat* folder, size_t i, std::string& out) {
     const std::string& part = parts[i];
     const bool last = i + 1 == parts.size();
     std::string exact = join(base, part);
@@ -78,18 +116,8 @@ struct Resolver {
       return from(part.empty() ? base + "/" : exact, i + 1, out);
     }
     if (exists(exact, !last) && from(exact, i + 1, out)) return true;
-
-    std::vector<std::string> matches;
-    if (DIR* dir = opendir(base.empty() ? "." : base.c_str())) {
-      while (dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, part.c_str()) != 0 &&
-            equalsIgnoringAsciiCase(entry->d_name, part))
-          matches.emplace_back(entry->d_name);
-      }
-      closedir(dir);
-    }
-    std::sort(matches.begin(), matches.end());
-    for (const std::string& name : matches) {
+    if (!folder || !S_ISDIR(folder->st_mode)) return false;
+    for (const std::string& name : caseMatches(base, *folder, part)) {
       std::string candidate = join(base, name);
       if (exists(candidate, !last) && from(candidate, i + 1, out)) return true;
     }

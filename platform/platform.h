@@ -194,8 +194,8 @@ class DataFile {
   bool isOpen() const { return status_ == FileStatus::Opened; }
   FileIdentity identity() const { return identity_; }
   uint64_t size() const { return size_; }  // as the file system gives it
-  // The whole file from the start; TooLarge past maxBytes (bytes left empty).
-  // The status stays as it was when the read succeeds.
+  // The file from the start, as much as its size when opened; TooLarge past
+  // maxBytes (bytes left empty). Opened when the read succeeds.
   FileStatus readAll(size_t maxBytes, std::vector<uint8_t>& bytes);
 
  private:

@@ -157,4 +157,25 @@ TEST_F(ResolvePath, EverySpellingOfAFileHasItsIdentity) {
   EXPECT_TRUE(bytes.empty());
 }
 
+// Folder listings are kept between look-ups; a file that appears later is
+// still found.
+TEST_F(ResolvePath, NamesAddedAfterALookUpAreFound) {
+  const std::string asked = (root / "wave/LATER.wav").string();
+  EXPECT_EQ(resolvePath(asked), asked);
+  touch(root / "Wave" / "later.wav");
+  EXPECT_EQ(resolvePath(asked), (root / "Wave/later.wav").string());
+  fs::remove(root / "Wave" / "later.wav");
+  EXPECT_EQ(resolvePath(asked), asked);
+}
+
+// A kernel file that calls itself a plain file of no size and never ends is
+// read as no more than its size.
+TEST_F(ResolvePath, DataFilesReadNoMoreThanTheirSize) {
+  DataFile endless("/proc/self/pagemap");
+  if (!endless.isOpen()) GTEST_SKIP() << "/proc/self/pagemap cannot be opened here";
+  std::vector<uint8_t> bytes{1};
+  EXPECT_EQ(endless.readAll(size_t(1) << 30, bytes), FileStatus::Opened);
+  EXPECT_EQ(bytes.size(), endless.size());
+}
+
 }  // namespace

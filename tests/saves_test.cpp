@@ -273,4 +273,34 @@ TEST_F(SaveFiles, ALinkedSaveFileIsWrittenThroughToItsTarget) {
   EXPECT_EQ(g.scoreRanking[0].value, 7);
 }
 
+// A save file grown far past its rows (here a sparse 64 MiB file) is not
+// copied through memory and onto the disk at every exit: its rows are
+// written in place and every other byte, the last one included, stays.
+TEST_F(SaveFiles, AHugeSaveFileIsWrittenInPlace) {
+  loadSaveFiles();
+  constexpr off_t kSize = off_t(64) << 20;
+  ASSERT_EQ(::truncate("Save/SCORE.sav", kSize), 0);
+  {
+    std::fstream end("Save/SCORE.sav", std::ios::in | std::ios::out | std::ios::binary);
+    end.seekp(kSize - 1);
+    end.put(char(0x5A));
+  }
+  resetGameState();
+  loadSaveFiles();
+  EXPECT_EQ(g.scoreRanking[3].value, 12000 - 500 * 3);
+  g.scoreRanking[3].value = 4242;
+  writeSaveFiles();
+
+  struct stat st {};
+  ASSERT_EQ(::stat("Save/SCORE.sav", &st), 0);
+  EXPECT_EQ(st.st_size, kSize);
+  EXPECT_LT(off_t(st.st_blocks) * 512, off_t(1) << 20) << "the file's holes were written out";
+  std::ifstream in("Save/SCORE.sav", std::ios::binary);
+  Bytes head(1040);
+  in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+  EXPECT_EQ(wordAt(head, 3 * 52 + 20), 4242);
+  in.seekg(kSize - 1);
+  EXPECT_EQ(in.get(), 0x5A);
+}
+
 }  // namespace
