@@ -143,8 +143,18 @@ AudioPath* createAudioPath();
 void releaseAudioPath(AudioPath* path);
 void audioPathSetVolume(AudioPath* path, int32_t hundredthsDb, int32_t durationMs);
 // Works without an audio device too (plays are then silent). The path goes
-// through resolvePath. Missing or unreadable file: returns null.
+// through resolvePath; only a plain file of RIFF/WAVE data is read. Missing
+// file: null. A file that is refused (not a plain file, not WAVE data, or too
+// large in the mixer's format, 44100 Hz 16-bit stereo) gives null and one
+// stderr line; without a device the same files are refused.
 SoundSegment* loadSegment(const char* path);
+// The largest sound file read.
+constexpr size_t kMaxSoundFileBytes = size_t(32) << 20;
+// What one sound may take while it is converted to the mixer's format, and
+// what all loaded sounds may take in it together; far above the game's own
+// (under 1 MiB in all).
+constexpr uint64_t kMaxSoundBytes = uint64_t(64) << 20;
+constexpr uint64_t kSoundBudgetBytes = uint64_t(256) << 20;
 void releaseSegment(SoundSegment* segment);
 // Plays as a secondary segment: plays of one sound may overlap. An empty
 // segment plays nothing.

@@ -54,5 +54,13 @@ void resetHeadless();
 
 // ---- sound (sound.cpp) ----
 bool audioDeviceOpen();
+// The bytes the loaded segments take in the mixer's format (would take, with
+// no device); releaseSegment gives a segment's back.
+uint64_t soundBytesHeld();
+// The budget of all loaded sounds together, kSoundBudgetBytes until a test
+// makes it small.
+void setSoundBudget(uint64_t bytes);
+// The samples a segment hands the mixer; empty when it has no chunk.
+std::vector<uint8_t> segmentSamples(const SoundSegment* segment);
 
 }  // namespace platform::detail

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -23,7 +26,9 @@ struct AudioPath {
 
 struct SoundSegment {
   std::string file;
-  Mix_Chunk* chunk;  // null when there is no device to play it on
+  Mix_Chunk* chunk = nullptr;    // null when there is no device to play it on
+  std::vector<uint8_t> samples;  // what the chunk plays (it points into them)
+  uint64_t mixerBytes = 0;       // counted against the budget, device or not
 };
 
 namespace detail {
@@ -39,6 +44,8 @@ struct AudioState {
   std::vector<AudioPath*> paths;
   std::vector<SoundSegment*> segments;
   AudioPath* channelPath[kChannels] = {};
+  uint64_t bytesHeld = 0;
+  uint64_t budget = kSoundBudgetBytes;
 };
 
 AudioState audio;
@@ -67,9 +74,185 @@ void refreshPlayingChannels(const AudioPath* onlyPath, bool all) {
     if (Mix_Playing(c) && (all || audio.channelPath[c] == onlyPath)) applyChannelVolume(c);
 }
 
+// ---- loading ----
+
+struct MixerFormat {
+  int rate = 44100;
+  SDL_AudioFormat format = AUDIO_S16SYS;
+  int channels = 2;
+};
+
+// The device's format, or the one the game opens when there is no device, so
+// that a headless run refuses the same files as the game.
+MixerFormat mixerFormat() {
+  MixerFormat mixer;
+  if (audio.open) Mix_QuerySpec(&mixer.rate, &mixer.format, &mixer.channels);
+  return mixer;
+}
+
+std::string mebibytes(uint64_t bytes) {
+  char text[40];
+  if (bytes % (uint64_t(1) << 20) == 0)
+    std::snprintf(text, sizeof text, "%llu MiB", static_cast<unsigned long long>(bytes >> 20));
+  else
+    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / double(1 << 20));
+  return text;
+}
+
+uint32_t readLe32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+bool isRiffWave(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+         std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
+// SDL's reader allocates what the data chunk claims before it reads what is
+// there. A claim past the end of the file is cut to the bytes present, which
+// are all it would read anyway.
+void fitDataChunkToFile(std::vector<uint8_t>& bytes) {
+  size_t at = 12;
+  while (at <= bytes.size() && bytes.size() - at >= 8) {
+    uint8_t* header = bytes.data() + at;
+    const uint32_t claimed = readLe32(header + 4);
+    const size_t present = bytes.size() - at - 8;
+    if (std::memcmp(header, "data", 4) == 0) {
+      if (claimed > present) {
+        for (int k = 0; k < 4; ++k) header[4 + k] = uint8_t(present >> (8 * k));
+      }
+      return;
+    }
+    if (claimed >= present) return;  // nothing can follow it
+    at += 8 + size_t(claimed) + (claimed & 1);
+  }
+}
+
+// The WAV's samples as SDL reads them (PCM, float, a-law, mu-law, ADPCM).
+struct WaveSamples {
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  WaveSamples() = default;
+  WaveSamples(const WaveSamples&) = delete;
+  WaveSamples& operator=(const WaveSamples&) = delete;
+  ~WaveSamples() { SDL_FreeWAV(data); }
+};
+
+// How the samples become the mixer's: the same steps SDL_mixer takes.
+struct Conversion {
+  SDL_AudioCVT cvt{};
+  bool needed = false;
+  uint64_t workBytes = 0;   // the buffer the conversion runs in
+  uint64_t mixerBytes = 0;  // what is left to play
+};
+
+bool planConversion(const WaveSamples& wave, const MixerFormat& mixer, Conversion& plan) {
+  const int built = SDL_BuildAudioCVT(&plan.cvt, wave.spec.format, wave.spec.channels, wave.spec.freq,
+                                      mixer.format, static_cast<Uint8>(mixer.channels), mixer.rate);
+  if (built < 0) return false;
+  plan.needed = built > 0;
+  if (!plan.needed) {
+    plan.workBytes = plan.mixerBytes = wave.length;
+    return true;
+  }
+  const Uint32 frameBytes = Uint32(SDL_AUDIO_BITSIZE(wave.spec.format) / 8) * wave.spec.channels;
+  plan.cvt.len = static_cast<int>(wave.length - wave.length % frameBytes);
+  plan.workBytes = uint64_t(plan.cvt.len) * uint64_t(plan.cvt.len_mult);
+  plan.mixerBytes = static_cast<uint64_t>(std::ceil(double(plan.cvt.len) * plan.cvt.len_ratio));
+  return true;
+}
+
+// Why the converted sound may not be kept; empty when it may.
+std::string refusal(const Conversion& plan) {
+  const uint64_t peak = std::max(plan.workBytes, plan.mixerBytes);
+  if (peak > kMaxSoundBytes)
+    return "converting the sound to the mixer's format would take " + mebibytes(peak) + ", past the " +
+           mebibytes(kMaxSoundBytes) + " one sound may take";
+  if (plan.mixerBytes > audio.budget || audio.bytesHeld > audio.budget - plan.mixerBytes)
+    return "the sound would take the sounds past their " + mebibytes(audio.budget);
+  return "";
+}
+
+// Runs the planned conversion into a buffer of our own.
+bool convert(const WaveSamples& wave, Conversion& plan, std::vector<uint8_t>& samples) {
+  if (!plan.needed) {
+    samples.assign(wave.data, wave.data + wave.length);
+    return true;
+  }
+  samples.assign(size_t(plan.workBytes), 0);
+  std::memcpy(samples.data(), wave.data, size_t(plan.cvt.len));
+  plan.cvt.buf = samples.data();
+  if (SDL_ConvertAudio(&plan.cvt) < 0) return false;
+  samples.resize(size_t(plan.cvt.len_cvt));
+  samples.shrink_to_fit();
+  return true;
+}
+
+std::string withSdlError(const char* what) { return std::string(what) + " (" + SDL_GetError() + ")"; }
+
+// The whole file when it is a plain file of RIFF/WAVE data; otherwise false,
+// with a reason unless the file is missing.
+bool readWaveFile(const char* path, std::vector<uint8_t>& bytes, std::string& why) {
+  DataFile file(path);
+  if (file.status() == FileStatus::Missing) return false;
+  const FileStatus read = file.readAll(kMaxSoundFileBytes, bytes);
+  if (read == FileStatus::TooLarge)
+    why = "the file is larger than the " + mebibytes(kMaxSoundFileBytes) + " a sound file may be";
+  else if (read != FileStatus::Opened)
+    why = fileStatusText(read);
+  else if (!isRiffWave(bytes))
+    why = "the file holds no RIFF/WAVE data";
+  return why.empty();
+}
+
+// The sound of a file, checked and (with a device) converted; null with a
+// reason when it is refused, null without one when the file is missing.
+SoundSegment* readSegment(const char* path, std::string& why) {
+  std::vector<uint8_t> bytes;
+  if (!readWaveFile(path, bytes, why)) return nullptr;
+  fitDataChunkToFile(bytes);
+  WaveSamples wave;
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!SDL_LoadWAV_RW(source, 1, &wave.spec, &wave.data, &wave.length)) {
+    why = withSdlError("the WAVE data does not load");
+    return nullptr;
+  }
+  bytes = std::vector<uint8_t>();
+  Conversion plan;
+  if (!planConversion(wave, mixerFormat(), plan)) {
+    why = withSdlError("the sound does not convert to the mixer's format");
+    return nullptr;
+  }
+  why = refusal(plan);
+  if (!why.empty()) return nullptr;
+  auto segment = std::make_unique<SoundSegment>();
+  segment->file = path;
+  segment->mixerBytes = plan.mixerBytes;
+  if (!audio.open) return segment.release();
+  if (!convert(wave, plan, segment->samples)) {
+    why = withSdlError("the sound does not convert to the mixer's format");
+    return nullptr;
+  }
+  segment->chunk = Mix_QuickLoad_RAW(segment->samples.data(), static_cast<Uint32>(segment->samples.size()));
+  if (!segment->chunk) {
+    why = withSdlError("the mixer takes no chunk");
+    return nullptr;
+  }
+  return segment.release();
+}
+
 }  // namespace
 
 bool audioDeviceOpen() { return audio.open; }
+
+uint64_t soundBytesHeld() { return audio.bytesHeld; }
+void setSoundBudget(uint64_t bytes) { audio.budget = bytes; }
+
+std::vector<uint8_t> segmentSamples(const SoundSegment* segment) {
+  if (!segment || !segment->chunk) return {};
+  return std::vector<uint8_t>(segment->chunk->abuf, segment->chunk->abuf + segment->chunk->alen);
+}
 
 MixGains splitGain(int32_t pathHundredthsDb, int32_t masterHundredthsDb) {
   float master = gainFromHundredthsDb(masterHundredthsDb);
@@ -135,6 +318,7 @@ void audioCloseDown() {
     for (SoundSegment* s : audio.segments) {
       if (s->chunk) Mix_FreeChunk(s->chunk);
       s->chunk = nullptr;
+      s->samples = std::vector<uint8_t>();
     }
     Mix_CloseAudio();
     audio.open = false;
@@ -175,26 +359,21 @@ void audioPathSetVolume(AudioPath* path, int32_t hundredthsDb, int32_t /*duratio
 SoundSegment* loadSegment(const char* path) {
   if (!path) return nullptr;
   if (detail::backend == Backend::Headless && detail::headlessState().fakeSegments)
-    return audio.segments.emplace_back(new SoundSegment{path, nullptr});
-  std::string resolved = resolvePath(path);
-  Mix_Chunk* chunk = nullptr;
-  if (audio.open) {
-    chunk = Mix_LoadWAV(resolved.c_str());
-    if (!chunk) return nullptr;
-  } else {
-    // Nothing to play it on, but a file that would not load still gives no segment.
-    SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(resolved.c_str(), &spec, &buffer, &length)) return nullptr;
-    SDL_FreeWAV(buffer);
+    return audio.segments.emplace_back(new SoundSegment{path, nullptr, {}, 0});
+  std::string why;
+  SoundSegment* segment = detail::readSegment(path, why);
+  if (!segment) {
+    if (!why.empty()) std::fprintf(stderr, "%s: not loaded: %s\n", path, why.c_str());
+    return nullptr;
   }
-  return audio.segments.emplace_back(new SoundSegment{path, chunk});
+  audio.bytesHeld += segment->mixerBytes;
+  return audio.segments.emplace_back(segment);
 }
 
 void releaseSegment(SoundSegment* segment) {
   if (!segment) return;
   if (segment->chunk) Mix_FreeChunk(segment->chunk);  // halts its channels first
+  audio.bytesHeld -= segment->mixerBytes;
   audio.segments.erase(std::remove(audio.segments.begin(), audio.segments.end(), segment),
                        audio.segments.end());
   delete segment;
