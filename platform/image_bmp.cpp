@@ -2,6 +2,7 @@
 // headers; 1/2/4/8-bit palettes, RLE4/RLE8, 16/32-bit with bit fields and
 // 24-bit. The result is always opaque: the game's textures treat a BMP as a
 // picture without alpha, whatever its masks say.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/d3dx.h"
@@ -191,7 +192,9 @@ void decodeRle(const uint8_t* p, const uint8_t* end, const Header& hd,
     const uint32_t value = p[1];
     p += 2;
     if (count > 0) {
-      for (uint32_t i = 0; i < count; ++i)
+      // What runs past the end of the row is dropped, at no cost per pixel.
+      const uint32_t shown = std::min<uint32_t>(count, uint32_t(hd.width - x));
+      for (uint32_t i = 0; i < shown; ++i)
         put(four ? ((i & 1) ? (value & 0x0F) : (value >> 4)) : value);
     } else if (value == 0) {
       x = 0;
@@ -208,7 +211,8 @@ void decodeRle(const uint8_t* p, const uint8_t* end, const Header& hd,
       const size_t bytes = four ? (value + 1) / 2 : value;
       const size_t padded = (bytes + 1) & ~size_t(1);
       if (size_t(end - p) < bytes) return;
-      for (uint32_t i = 0; i < value; ++i)
+      const uint32_t shown = std::min<uint32_t>(value, uint32_t(hd.width - x));
+      for (uint32_t i = 0; i < shown; ++i)
         put(four ? ((i & 1) ? (p[i / 2] & 0x0F) : (p[i / 2] >> 4)) : p[i]);
       p += size_t(end - p) < padded ? bytes : padded;
     }

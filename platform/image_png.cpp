@@ -35,6 +35,11 @@ bool runPng(png_structp png, png_infop info, PngSource* src, std::vector<uint8_t
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, src, pngRead);
   png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+  // Text, colour profiles and palettes suggested for other screens change no
+  // pixel here; skipping them keeps a file of packed text chunks from costing
+  // seconds to unpack.
+  static const png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 5);
   png_read_info(png, info);
 
   png_uint_32 w = png_get_image_width(png, info);
