@@ -55,8 +55,8 @@ class DataFile;
 // texture would take the device's textures past their budget is not decoded
 // (see Device::textureBudget; a null device has none). On failure *texture is
 // left exactly as it was, and a file that is there but refused (not a plain
-// file, unreadable, past the budget) is said on stderr, by the name it was
-// opened by: "NAME: not loaded: WHY", or for a picture a model names,
+// file, too large, unreadable, past the budget) is said on stderr, by the
+// name it was opened by: "NAME: not loaded: WHY", or for a picture a model names,
 // "MODEL: picture "NAME" not loaded: WHY". A missing file or one that is not
 // a picture is not said.
 bool createTextureFromDataFile(Device* device, DataFile& file, Texture** texture,

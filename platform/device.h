@@ -94,8 +94,8 @@ struct Texture {
 
 // The most the textures of one device may hold, every mip chain counted once
 // on the CPU and once more on the GPU where the device keeps a copy there.
-// Far above what the game's pictures take, and far below what a data folder
-// of huge pictures would ask for.
+// The stand-in pictures take under 6 MiB on the OpenGL device; a data folder
+// whose models all name one 8192 x 8192 picture would ask for 25 GiB.
 constexpr uint64_t kTextureBudgetBytes = uint64_t(768) << 20;
 
 struct VertexBuffer {

@@ -84,8 +84,8 @@ bool probeDds(const uint8_t* data, size_t size, int& width, int& height) {
   if (rd32(h + 0) != 124) return false;
   const uint32_t rows = rd32(h + 8);
   const uint32_t columns = rd32(h + 12);
-  if (columns == 0 || rows == 0 || columns > uint32_t(kMaxImageSide) || rows > uint32_t(kMaxImageSide))
-    return false;
+  const uint32_t most = uint32_t(kMaxImageSide);
+  if (columns == 0 || rows == 0 || columns > most || rows > most) return false;
   width = int(columns);
   height = int(rows);
   return true;

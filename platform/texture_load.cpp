@@ -90,7 +90,8 @@ bool createTextureFromDataFile(Device* device, DataFile& file, Texture** texture
   int width = 0, height = 0;
   if (!probeImage(bytes.data(), bytes.size(), width, height)) return false;
   // Charged before decoding, so a header that asks for too much costs nothing.
-  const uint64_t charge = device ? mipChainBytes(width, height) * uint64_t(device->textureCopies()) : 0;
+  const uint64_t charge =
+      device ? mipChainBytes(width, height) * uint64_t(device->textureCopies()) : 0;
   if (device && !device->chargeTextureBytes(charge)) {
     reportNotLoaded(name, namedByModel,
                     "the picture (" + std::to_string(width) + " x " + std::to_string(height) +
