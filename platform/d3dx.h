@@ -44,14 +44,29 @@ bool decodePng(const uint8_t* data, size_t size, Image& out);
 bool decodeJpeg(const uint8_t* data, size_t size, Image& out);
 // By signature: BMP, DDS, PNG or JPEG.
 bool decodeImage(const uint8_t* data, size_t size, Image& out);
+// The size the picture's header gives, without decoding it; false when the
+// header is one decodeImage refuses.
+bool probeImage(const uint8_t* data, size_t size, int& width, int& height);
 bool loadImageFile(const std::string& path, Image& out);
 
-// The screens' form: size from the file, A8R8G8B8, full mip chain, linear
-// filters, no colour key. On failure *texture is left exactly as it was.
+class DataFile;
+// The texture of a picture file already opened: size from the file,
+// A8R8G8B8, full mip chain, linear filters, no colour key. A picture whose
+// texture would take the device's textures past their budget is not decoded
+// (see Device::textureBudget; a null device has none). On failure *texture is
+// left exactly as it was, and a file that is there but refused (not a plain
+// file, too large, unreadable, past the budget) is said on stderr, by the
+// name it was opened by: "NAME: not loaded: WHY", or for a picture a model names,
+// "MODEL: picture "NAME" not loaded: WHY". A missing file or one that is not
+// a picture is not said.
+bool createTextureFromDataFile(Device* device, DataFile& file, Texture** texture,
+                               const std::string& name, const std::string& namedByModel);
+// The same for a file named by path: the screens' form and the form used for
+// the textures that model materials name.
 bool createTextureFromFileEx(Device* device, const char* path, Texture** texture);
-// The form used for the textures that model materials name.
 bool createTextureFromFile(Device* device, const char* path, Texture** texture);
-// Frees a texture made by the two functions above (null is ignored).
+// Frees a texture made by the functions above (null is ignored) and gives its
+// bytes back to the device's texture total.
 void releaseTexture(Device* device, Texture* texture);
 
 // ---- .X models -----------------------------------------------------------------

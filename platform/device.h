@@ -4,6 +4,7 @@
 // composes them (the leftmost factor acts first); depth runs 0..1.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -88,7 +89,14 @@ struct Texture {
   int height = 0;
   std::vector<std::vector<uint32_t>> levels;
   uint32_t gpuName = 0;
+  uint64_t chargedBytes = 0;  // what it added to its device's texture total
 };
+
+// The most the textures of one device may hold, every mip chain counted once
+// on the CPU and once more on the GPU where the device keeps a copy there.
+// The stand-in pictures take under 6 MiB on the OpenGL device; a data folder
+// whose models all name one 8192 x 8192 picture would ask for 25 GiB.
+constexpr uint64_t kTextureBudgetBytes = uint64_t(768) << 20;
 
 struct VertexBuffer {
   std::vector<uint8_t> bytes;
@@ -163,6 +171,26 @@ class Device {
 
   // The current picture as 640 x 480 RGBA bytes, rows top-first.
   virtual bool readPixels(std::vector<uint8_t>& rgba) = 0;
+
+  // Texture memory. The texture loader charges each texture's bytes times
+  // textureCopies() before it decodes the picture, and releasing the texture
+  // gives them back.
+  virtual int textureCopies() const { return 1; }  // the CPU's mip chain
+  uint64_t textureBytes() const { return textureBytes_; }
+  uint64_t textureBudget() const { return textureBudget_; }
+  // Tests set a small budget; the game keeps kTextureBudgetBytes.
+  void setTextureBudget(uint64_t bytes) { textureBudget_ = bytes; }
+  // False, and nothing charged, when the bytes would take the total past the budget.
+  bool chargeTextureBytes(uint64_t bytes) {
+    if (textureBytes_ > textureBudget_ || bytes > textureBudget_ - textureBytes_) return false;
+    textureBytes_ += bytes;
+    return true;
+  }
+  void refundTextureBytes(uint64_t bytes) { textureBytes_ -= std::min(bytes, textureBytes_); }
+
+ private:
+  uint64_t textureBytes_ = 0;
+  uint64_t textureBudget_ = kTextureBudgetBytes;
 };
 
 // The states a fresh device starts with (D3D's defaults, culling off and

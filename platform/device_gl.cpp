@@ -172,6 +172,7 @@ class GLDevice final : public Device {
   void releaseTexture(Texture* texture) override;
   void releaseMeshBuffers(Mesh* mesh) override;
   bool readPixels(std::vector<uint8_t>& rgba) override;
+  int textureCopies() const override { return 2; }  // the CPU's mip chain and the GPU's
 
  private:
   void applyRenderState(RenderStateType state, uint32_t value);

@@ -139,6 +139,7 @@ bool decodeUncompressed(const uint8_t* bits, size_t available, const Header& hd,
   const uint64_t stride = (uint64_t(hd.width) * hd.bitCount + 31) / 32 * 4;
   const uint64_t lastRow = (uint64_t(hd.width) * hd.bitCount + 7) / 8;
   if (stride * uint64_t(hd.height - 1) + lastRow > available) return false;
+  img.pixels.resize(size_t(hd.width) * hd.height);
   Channel r = makeChannel(hd.masks[0]);
   Channel g = makeChannel(hd.masks[1]);
   Channel b = makeChannel(hd.masks[2]);
@@ -221,6 +222,18 @@ void decodeRle(const uint8_t* p, const uint8_t* end, const Header& hd,
 
 }  // namespace
 
+namespace image {
+
+bool probeBmp(const uint8_t* data, size_t size, int& width, int& height) {
+  Header hd;
+  if (data == nullptr || !readHeader(data, size, hd)) return false;
+  width = hd.width;
+  height = hd.height;
+  return true;
+}
+
+}  // namespace image
+
 bool decodeBmp(const uint8_t* data, size_t size, Image& out) {
   if (data == nullptr) return false;
   Header hd;
@@ -238,7 +251,6 @@ bool decodeBmp(const uint8_t* data, size_t size, Image& out) {
     img.pixels.assign(size_t(hd.width) * hd.height, palette[0]);
     decodeRle(data + pixelOffset, data + size, hd, palette, img);
   } else {
-    img.pixels.resize(size_t(hd.width) * hd.height);
     if (!decodeUncompressed(data + pixelOffset, size - pixelOffset, hd, palette, img)) return false;
   }
   out = std::move(img);

@@ -43,24 +43,46 @@ void packPixels(const uint8_t* bytes, int channels, size_t count, std::vector<ui
 }  // namespace image
 
 namespace {
-// Larger than any top-level picture within kMaxImageSide could need.
-constexpr size_t kMaxImageFileBytes = size_t(512) << 20;
+
+enum class Format { Unknown, Bmp, Dds, Png, Jpeg };
+
+Format formatOf(const uint8_t* data, size_t size) {
+  if (data == nullptr) return Format::Unknown;
+  if (size >= 2 && data[0] == 'B' && data[1] == 'M') return Format::Bmp;
+  if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) return Format::Dds;
+  if (size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::Png;
+  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return Format::Jpeg;
+  return Format::Unknown;
+}
+
 }  // namespace
 
 bool decodeImage(const uint8_t* data, size_t size, Image& out) {
-  if (data == nullptr) return false;
-  if (size >= 2 && data[0] == 'B' && data[1] == 'M') return decodeBmp(data, size, out);
-  if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) return decodeDds(data, size, out);
-  if (size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0) return decodePng(data, size, out);
-  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
-    return decodeJpeg(data, size, out);
+  switch (formatOf(data, size)) {
+    case Format::Bmp: return decodeBmp(data, size, out);
+    case Format::Dds: return decodeDds(data, size, out);
+    case Format::Png: return decodePng(data, size, out);
+    case Format::Jpeg: return decodeJpeg(data, size, out);
+    case Format::Unknown: break;
+  }
+  return false;
+}
+
+bool probeImage(const uint8_t* data, size_t size, int& width, int& height) {
+  switch (formatOf(data, size)) {
+    case Format::Bmp: return image::probeBmp(data, size, width, height);
+    case Format::Dds: return image::probeDds(data, size, width, height);
+    case Format::Png: return image::probePng(data, size, width, height);
+    case Format::Jpeg: return image::probeJpeg(data, size, width, height);
+    case Format::Unknown: break;
+  }
   return false;
 }
 
 bool loadImageFile(const std::string& path, Image& out) {
   DataFile file(path);
   std::vector<uint8_t> bytes;
-  return file.readAll(kMaxImageFileBytes, bytes) == FileStatus::Opened &&
+  return file.readAll(image::kMaxImageFileBytes, bytes) == FileStatus::Opened &&
          decodeImage(bytes.data(), bytes.size(), out);
 }
 

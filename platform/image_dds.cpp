@@ -76,16 +76,27 @@ bool decodeMasked(const uint8_t* bits, size_t available, int width, int height,
 
 }  // namespace
 
-bool decodeDds(const uint8_t* data, size_t size, Image& out) {
+namespace image {
+
+bool probeDds(const uint8_t* data, size_t size, int& width, int& height) {
   if (data == nullptr || size < kHeaderEnd || std::memcmp(data, "DDS ", 4) != 0) return false;
   const uint8_t* h = data + 4;
   if (rd32(h + 0) != 124) return false;
-  const uint32_t height = rd32(h + 8);
-  const uint32_t width = rd32(h + 12);
-  if (width == 0 || height == 0 || width > uint32_t(kMaxImageSide) ||
-      height > uint32_t(kMaxImageSide))
-    return false;
-  const uint8_t* pf = h + 72;
+  const uint32_t rows = rd32(h + 8);
+  const uint32_t columns = rd32(h + 12);
+  const uint32_t most = uint32_t(kMaxImageSide);
+  if (columns == 0 || rows == 0 || columns > most || rows > most) return false;
+  width = int(columns);
+  height = int(rows);
+  return true;
+}
+
+}  // namespace image
+
+bool decodeDds(const uint8_t* data, size_t size, Image& out) {
+  int width = 0, height = 0;
+  if (!image::probeDds(data, size, width, height)) return false;
+  const uint8_t* pf = data + 4 + 72;
   const uint32_t pfFlags = rd32(pf + 4);
   const uint32_t code = rd32(pf + 8);
   const uint32_t bitCount = rd32(pf + 12);
@@ -94,8 +105,8 @@ bool decodeDds(const uint8_t* data, size_t size, Image& out) {
   const uint8_t* bits = data + kHeaderEnd;
   const size_t available = size - kHeaderEnd;
   Image img;
-  img.width = int(width);
-  img.height = int(height);
+  img.width = width;
+  img.height = height;
   bool ok;
   if (pfFlags & kDdpfFourCC) {
     // DXT2/DXT4 (premultiplied), DX10 headers and the float formats are refused.

@@ -1,5 +1,6 @@
-// Pieces the picture decoders share: little-endian readers, masked channels
-// and the packing of decoded byte pixels into 0xAARRGGBB.
+// Pieces the picture decoders share: little-endian readers, masked channels,
+// the packing of decoded byte pixels into 0xAARRGGBB, and each format's
+// header probe.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,16 @@
 
 namespace platform {
 namespace image {
+
+// Larger than any top-level picture within kMaxImageSide could need.
+constexpr size_t kMaxImageFileBytes = size_t(512) << 20;
+
+// The size the format's header gives, read as its decoder reads it; false
+// when the decoder would refuse the header.
+bool probeBmp(const uint8_t* data, size_t size, int& width, int& height);
+bool probeDds(const uint8_t* data, size_t size, int& width, int& height);
+bool probePng(const uint8_t* data, size_t size, int& width, int& height);
+bool probeJpeg(const uint8_t* data, size_t size, int& width, int& height);
 
 uint16_t rd16(const uint8_t* p);
 uint32_t rd32(const uint8_t* p);

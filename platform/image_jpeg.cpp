@@ -25,17 +25,29 @@ void jpegFail(j_common_ptr cinfo) {
 
 void jpegQuiet(j_common_ptr) {}
 
-// Holds the setjmp; the objects with destructors live in the caller.
-bool runJpeg(jpeg_decompress_struct* cinfo, JpegError* err, const uint8_t* data, size_t size,
-             std::vector<uint8_t>* rgb, int* width, int* height) {
+void setUpErrors(jpeg_decompress_struct* cinfo, JpegError* err) {
+  cinfo->err = jpeg_std_error(&err->mgr);
+  err->mgr.error_exit = jpegFail;
+  err->mgr.output_message = jpegQuiet;
+}
+
+// Each of these holds its own setjmp; the objects with destructors live in
+// the caller.
+bool readJpegHeader(jpeg_decompress_struct* cinfo, JpegError* err, const uint8_t* data,
+                    size_t size) {
   if (setjmp(err->jump)) return false;
   jpeg_create_decompress(cinfo);
   jpeg_mem_src(cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
   if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return false;
-  if (cinfo->image_width == 0 || cinfo->image_height == 0 ||
-      cinfo->image_width > static_cast<JDIMENSION>(kMaxImageSide) ||
-      cinfo->image_height > static_cast<JDIMENSION>(kMaxImageSide))
-    return false;
+  return cinfo->image_width != 0 && cinfo->image_height != 0 &&
+         cinfo->image_width <= static_cast<JDIMENSION>(kMaxImageSide) &&
+         cinfo->image_height <= static_cast<JDIMENSION>(kMaxImageSide);
+}
+
+bool runJpeg(jpeg_decompress_struct* cinfo, JpegError* err, const uint8_t* data, size_t size,
+             std::vector<uint8_t>* rgb, int* width, int* height) {
+  if (!readJpegHeader(cinfo, err, data, size)) return false;
+  if (setjmp(err->jump)) return false;
   // Grey and YCbCr convert to RGB; CMYK and other spaces are refused.
   if (cinfo->jpeg_color_space != JCS_GRAYSCALE && cinfo->jpeg_color_space != JCS_YCbCr &&
       cinfo->jpeg_color_space != JCS_RGB)
@@ -57,15 +69,35 @@ bool runJpeg(jpeg_decompress_struct* cinfo, JpegError* err, const uint8_t* data,
   return true;
 }
 
+bool hasJpegSignature(const uint8_t* data, size_t size) {
+  return data != nullptr && size >= 3 && data[0] == 0xFF && data[1] == 0xD8;
+}
+
 }  // namespace
 
-bool decodeJpeg(const uint8_t* data, size_t size, Image& out) {
-  if (data == nullptr || size < 3 || data[0] != 0xFF || data[1] != 0xD8) return false;
+namespace image {
+
+bool probeJpeg(const uint8_t* data, size_t size, int& width, int& height) {
+  if (!hasJpegSignature(data, size)) return false;
   jpeg_decompress_struct cinfo;
   JpegError err;
-  cinfo.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = jpegFail;
-  err.mgr.output_message = jpegQuiet;
+  setUpErrors(&cinfo, &err);
+  const bool ok = readJpegHeader(&cinfo, &err, data, size);
+  if (ok) {
+    width = static_cast<int>(cinfo.image_width);
+    height = static_cast<int>(cinfo.image_height);
+  }
+  jpeg_destroy_decompress(&cinfo);
+  return ok;
+}
+
+}  // namespace image
+
+bool decodeJpeg(const uint8_t* data, size_t size, Image& out) {
+  if (!hasJpegSignature(data, size)) return false;
+  jpeg_decompress_struct cinfo;
+  JpegError err;
+  setUpErrors(&cinfo, &err);
   std::vector<uint8_t> rgb;
   int width = 0, height = 0;
   bool ok = runJpeg(&cinfo, &err, data, size, &rgb, &width, &height);

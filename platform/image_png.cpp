@@ -68,7 +68,28 @@ bool runPng(png_structp png, png_infop info, PngSource* src, std::vector<uint8_t
   return true;
 }
 
+uint32_t bigEndian32(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
 }  // namespace
+
+namespace image {
+
+// The IHDR chunk comes first, right after the signature; libpng refuses a
+// file where it does not.
+bool probePng(const uint8_t* data, size_t size, int& width, int& height) {
+  if (data == nullptr || size < 8 + 8 + 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+  if (std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+  const uint32_t w = bigEndian32(data + 16);
+  const uint32_t h = bigEndian32(data + 20);
+  if (w == 0 || h == 0 || w > uint32_t(kMaxImageSide) || h > uint32_t(kMaxImageSide)) return false;
+  width = int(w);
+  height = int(h);
+  return true;
+}
+
+}  // namespace image
 
 bool decodePng(const uint8_t* data, size_t size, Image& out) {
   if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;

@@ -17,6 +17,32 @@ namespace {
 constexpr uint32_t kFvfColoured = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE;  // 0x52
 constexpr uint32_t kFvfDraw = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;         // 0x112
 
+// One texture per picture file: each name is opened once, and every name
+// that reaches a file already made shares its texture.
+struct MaterialTextures {
+  std::string modelPath;
+  std::map<std::string, Texture*> byName;
+  std::map<FileIdentity, Texture*> byFile;
+
+  Texture* of(const std::string& name) {
+    const auto known = byName.find(name);
+    if (known != byName.end()) return known->second;
+    return byName[name] = fromFile(name);
+  }
+
+  Texture* fromFile(const std::string& name) {
+    DataFile file(name);
+    if (file.isOpen()) {
+      const auto made = byFile.find(file.identity());
+      if (made != byFile.end()) return made->second;
+    }
+    Texture* texture = nullptr;
+    createTextureFromDataFile(g.d3dDevice, file, &texture, name, modelPath);
+    if (file.isOpen()) byFile[file.identity()] = texture;
+    return texture;
+  }
+};
+
 }  // namespace
 
 int loadMesh(MeshRecord& record, const char* path) {
@@ -39,8 +65,7 @@ int storeLoadedMesh(MeshRecord& record, const char* path, XLoad& load) {
   record.numMaterials = static_cast<uint32_t>(fileMaterials.size());
   record.textures.assign(record.numMaterials, nullptr);
   record.materials.resize(record.numMaterials);
-  // Materials that name one picture file share its texture.
-  std::map<std::string, Texture*> texturesByFile;
+  MaterialTextures textures{path, {}, {}};
   for (uint32_t i = 0; i < record.numMaterials; ++i) {
     Material m = fileMaterials[i].material;
     // Lit by the white ambient level alone, so ambient carries the colour.
@@ -48,9 +73,7 @@ int storeLoadedMesh(MeshRecord& record, const char* path, XLoad& load) {
     record.materials[i] = m;
     const std::string& name = fileMaterials[i].textureFilename;
     if (name.empty()) continue;
-    const auto known = texturesByFile.emplace(resolvePath(name), nullptr);
-    if (known.second) createTextureFromFile(g.d3dDevice, name.c_str(), &known.first->second);
-    record.textures[i] = known.first->second;
+    record.textures[i] = textures.of(name);
   }
 
   if (record.mesh->fvf != kFvfColoured) {

@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "platform/d3dx.h"
+#include "platform/recording_device.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/paths.h"
 
 using namespace platform;
 
@@ -303,6 +306,36 @@ TEST_F(GLDeviceTest, PresentAndReadback) {
   EXPECT_TRUE(dev->present());
   expectColour(at(0, 0), {0x10, 0x20, 0x30}, "the clear colour, behind the present");
   EXPECT_EQ(pixels[3], 255);
+}
+
+// The OpenGL device holds each texture twice, the mip chain on the CPU and
+// its GPU copy, and counts both against the texture budget.
+TEST_F(GLDeviceTest, TextureBytesCountTheGpuCopyToo) {
+  const std::string path = testsupport::makeTempDir("gl") + "/pic.bmp";
+  testsupport::writeBmp(path, 8, 4);
+  const uint64_t chain = 4 * (32 + 8 + 2 + 1);  // 8 x 4 down to 1 x 1
+  RecordingDevice recording;
+  Texture* onGpu = nullptr;
+  Texture* onCpu = nullptr;
+  ASSERT_TRUE(createTextureFromFile(dev, path.c_str(), &onGpu));
+  ASSERT_TRUE(createTextureFromFile(&recording, path.c_str(), &onCpu));
+  EXPECT_NE(onGpu->gpuName, 0u);
+  EXPECT_EQ(dev->textureBytes(), 2 * chain);
+  EXPECT_EQ(recording.textureBytes(), chain);
+
+  // Room for one more mip chain but not for its GPU copy: refused.
+  dev->setTextureBudget(3 * chain);
+  Texture* second = nullptr;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(createTextureFromFile(dev, path.c_str(), &second));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("would take the textures past"),
+            std::string::npos);
+  EXPECT_EQ(second, nullptr);
+
+  releaseTexture(dev, onGpu);
+  releaseTexture(&recording, onCpu);
+  EXPECT_EQ(dev->textureBytes(), 0u);
+  EXPECT_EQ(recording.textureBytes(), 0u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/d3dx.h"
 #include "tests/support/paths.h"
+#include "tools/testdata/picture.h"
 
 namespace {
 
@@ -216,6 +217,55 @@ TEST(ImageDecode, UnknownSignatureIsRefused) {
   EXPECT_FALSE(platform::decodeImage(junk, sizeof junk, img));
   EXPECT_FALSE(platform::decodeImage(nullptr, 0, img));
   EXPECT_FALSE(platform::loadImageFile(testsupport::makeTempDir("png") + "/no-such-file.png", img));
+}
+
+// The texture loader sizes a picture by its header before decoding it: the
+// probe gives the size the decoder will give, from the header alone, and
+// refuses what the decoder refuses outright.
+TEST(ImageProbe, HeaderGivesTheDecodedSizeAndRefusesWhatTheDecoderRefuses) {
+  const testdata::Canvas canvas(5, 3, 0xFF336699u);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    size_t headerBytes;  // a prefix the size is already known from
+  };
+  const Case cases[] = {
+      {"bmp", testdata::encodeBmp(canvas), 54},
+      {"dds", testdata::encodeDds(canvas), 128},
+      {"png", writePng({"rgb8", PNG_COLOR_TYPE_RGB, 8, 3}, std::vector<uint8_t>(18, 7)), 33},
+      {"jpeg", writeJpeg(20, 10, 3, 0x3080C0), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image img;
+    ASSERT_TRUE(platform::decodeImage(c.file.data(), c.file.size(), img));
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::probeImage(c.file.data(), c.file.size(), width, height));
+    EXPECT_EQ(width, img.width);
+    EXPECT_EQ(height, img.height);
+    if (c.headerBytes != 0) {
+      width = height = 0;
+      EXPECT_TRUE(platform::probeImage(c.file.data(), c.headerBytes, width, height));
+      EXPECT_EQ(width, img.width);
+      EXPECT_EQ(height, img.height);
+    }
+    EXPECT_FALSE(platform::probeImage(c.file.data(), 2, width, height));
+  }
+
+  // Past kMaxImageSide, or nothing at all.
+  testdata::Canvas wide(8193, 1);
+  std::vector<uint8_t> bmp = testdata::encodeBmp(wide);
+  std::vector<uint8_t> dds = testdata::encodeDds(wide);
+  int width = 0, height = 0;
+  EXPECT_FALSE(platform::probeImage(bmp.data(), bmp.size(), width, height));
+  EXPECT_FALSE(platform::probeImage(dds.data(), dds.size(), width, height));
+  std::vector<uint8_t> png = writePng({"rgb8", PNG_COLOR_TYPE_RGB, 8, 3}, std::vector<uint8_t>(18, 7));
+  for (int i = 16; i < 20; ++i) png[i] = 0;  // width 0
+  EXPECT_FALSE(platform::probeImage(png.data(), png.size(), width, height));
+  const uint8_t junk[] = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
+  EXPECT_FALSE(platform::probeImage(junk, sizeof junk, width, height));
+  EXPECT_FALSE(platform::probeImage(nullptr, 0, width, height));
+  EXPECT_EQ(width, 0);
 }
 
 }  // namespace

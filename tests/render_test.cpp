@@ -531,35 +531,54 @@ TEST_F(MeshTest, MaterialTextureLoadsRelativeToTheWorkingDirectory) {
 // texture; the record releases each texture once.
 class CountingDevice : public RecordingDevice {
  public:
+  void uploadTexture(Texture* texture) override {
+    ++uploads;
+    RecordingDevice::uploadTexture(texture);
+  }
   void releaseTexture(Texture* texture) override {
     ++released[texture];
     RecordingDevice::releaseTexture(texture);
   }
+  int uploads = 0;
   std::map<Texture*, int> released;
 };
 
-TEST_F(MeshTest, MaterialsNamingOnePictureShareItsTexture) {
-  enterTempDir("shared");
+// Models whose materials name pictures, their textures made on a counting
+// device, in a temp folder of their own.
+class MaterialPictureTest : public MeshTest {
+ protected:
+  void SetUp() override {
+    MeshTest::SetUp();
+    enterTempDir("pictures");
+    g.d3dDevice = &counting;
+  }
+  // The record goes before the counting device does.
+  void TearDown() override {
+    releaseMesh(record);
+    g.d3dDevice = rec;
+    MeshTest::TearDown();
+  }
+  // Loads a one-triangle model whose materials name these pictures in turn;
+  // returns what the game said on stderr meanwhile.
+  std::string loadNaming(const std::vector<std::string>& pictures) {
+    std::vector<std::string> list;
+    for (const std::string& name : pictures) list.push_back(testdata::bad::material("", name));
+    std::ofstream("model.x") << testdata::bad::kTextHeader + testdata::bad::triangle(list);
+    testing::internal::CaptureStderr();
+    const int loaded = loadMesh(record, "model.x");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(record.numMaterials, pictures.size());
+    return said;
+  }
+  CountingDevice counting;
+};
+
+TEST_F(MaterialPictureTest, MaterialsNamingOnePictureShareItsTexture) {
   writeBmp("Bmp/pic.bmp", 4, 1);
   writeBmp("Bmp/other.bmp", 8, 1);
-  std::vector<std::string> list;
-  for (const char* name : {"Bmp/pic.bmp", "BMP/Pic.BMP", "Bmp/other.bmp", "Bmp/missing.bmp", "Bmp/pic.bmp",
-                           "Bmp/missing.bmp", ""})
-    list.push_back(testdata::bad::material("", name));
-  std::ofstream("model.x") << testdata::bad::kTextHeader + testdata::bad::triangle(list);
-
-  CountingDevice counting;
-  g.d3dDevice = &counting;
-  // The record goes before the counting device does, whatever fails below.
-  struct Restore {
-    MeshRecord& record;
-    Device* device;
-    ~Restore() {
-      releaseMesh(record);
-      g.d3dDevice = device;
-    }
-  } restore{record, rec};
-  ASSERT_EQ(loadMesh(record, "model.x"), 1);
+  loadNaming({"Bmp/pic.bmp", "BMP/Pic.BMP", "Bmp/other.bmp", "Bmp/missing.bmp", "Bmp/pic.bmp",
+              "Bmp/missing.bmp", ""});
   ASSERT_EQ(record.numMaterials, 7u);
   const std::vector<Texture*>& t = record.textures;
   ASSERT_NE(t[0], nullptr);
@@ -582,6 +601,66 @@ TEST_F(MeshTest, MaterialsNamingOnePictureShareItsTexture) {
   Texture* other = t[2];
   releaseMesh(record);
   EXPECT_EQ(counting.released, (std::map<Texture*, int>{{pic, 1}, {other, 1}}));
+}
+
+// The texture belongs to the file, not to the name: every way of reaching
+// one file, case, "." and ".." steps, doubled slashes, backslashes, the full
+// path and a link, makes one texture, uploaded and released once.
+TEST_F(MaterialPictureTest, EverySpellingOfOnePictureFileMakesOneTexture) {
+  writeBmp("Bmp/pic.bmp", 4, 1);
+  ASSERT_EQ(symlink("pic.bmp", "Bmp/link.bmp"), 0);
+  const std::vector<std::string> spellings = {
+      "Bmp/pic.bmp",        "./Bmp/pic.bmp",      "Bmp//pic.bmp",       "Bmp/./pic.bmp",
+      "Bmp/../Bmp/pic.bmp", "BMP/PIC.bmp",        "bmp/../BMP/Pic.BMP", "Bmp\\pic.bmp",
+      ".//BMP/./pic.BMP",   tempDir + "/Bmp/pic.bmp", "Bmp/link.bmp",   "Bmp/pic.bmp"};
+  EXPECT_EQ(loadNaming(spellings), "");
+  ASSERT_EQ(record.textures.size(), spellings.size());
+  ASSERT_NE(record.textures[0], nullptr);
+  for (size_t i = 0; i < spellings.size(); ++i)
+    EXPECT_EQ(record.textures[i], record.textures[0]) << spellings[i];
+  EXPECT_EQ(counting.uploads, 1);
+  Texture* pic = record.textures[0];
+  releaseMesh(record);
+  EXPECT_EQ(counting.released, (std::map<Texture*, int>{{pic, 1}}));
+}
+
+// A FIFO with no writer, a folder and a device are never read (nor waited
+// on): their slots stay empty and each name is said once on stderr.
+TEST_F(MaterialPictureTest, PicturesThatAreNotPlainFilesAreSaidOnceAndLeaveTheirSlotsEmpty) {
+  writeBmp("Bmp/pic.bmp", 4, 1);
+  ASSERT_EQ(mkfifo("Bmp/pipe.bmp", 0644), 0);
+  ASSERT_EQ(mkdir("Bmp/folder.bmp", 0755), 0);
+  const std::string said = loadNaming({"Bmp/pipe.bmp", "Bmp/folder.bmp", "/dev/zero", "Bmp/pic.bmp",
+                                       "Bmp/pipe.bmp", "/dev/zero", "Bmp/folder.bmp"});
+  EXPECT_EQ(said,
+            "model.x: picture \"Bmp/pipe.bmp\" not loaded: the file is not a plain file\n"
+            "model.x: picture \"Bmp/folder.bmp\" not loaded: the file is not a plain file\n"
+            "model.x: picture \"/dev/zero\" not loaded: the file is not a plain file\n");
+  ASSERT_EQ(record.textures.size(), 7u);
+  for (size_t i : {0, 1, 2, 4, 5, 6}) EXPECT_EQ(record.textures[i], nullptr) << i;
+  ASSERT_NE(record.textures[3], nullptr);
+  EXPECT_EQ(counting.uploads, 1);
+}
+
+// A picture the budget has no room for is not made; the line names the
+// model, the picture and the budget once, however many spellings reach it.
+TEST_F(MaterialPictureTest, PicturePastTheTextureBudgetIsSaidOnceAndLeavesItsSlotsEmpty) {
+  writeBmp("Bmp/big.bmp", 64, 64);
+  writeBmp("Bmp/small.bmp", 2, 2);
+  counting.setTextureBudget(16 << 10);  // the 64 x 64 chain takes 21,844 bytes
+  const std::string said =
+      loadNaming({"Bmp/big.bmp", "Bmp/small.bmp", "./Bmp/big.bmp", "BMP/BIG.BMP"});
+  EXPECT_EQ(said,
+            "model.x: picture \"Bmp/big.bmp\" not loaded: the picture (64 x 64) would take the "
+            "textures past their 16 KiB\n");
+  ASSERT_EQ(record.textures.size(), 4u);
+  EXPECT_EQ(record.textures[0], nullptr);
+  EXPECT_EQ(record.textures[2], nullptr);
+  EXPECT_EQ(record.textures[3], nullptr);
+  ASSERT_NE(record.textures[1], nullptr);
+  EXPECT_EQ(counting.textureBytes(), 4u * (4 + 1));
+  releaseMesh(record);
+  EXPECT_EQ(counting.textureBytes(), 0u);
 }
 
 TEST_F(MeshTest, TwentyThousandMaterialsOfOnePictureMakeOneTexture) {
