@@ -13,14 +13,24 @@
 namespace platform {
 namespace {
 
+// A progressive file is read scan by scan, each scan going over the whole
+// picture; honest encoders write about ten. Past this many the file is one
+// built to keep the decoder busy, and is refused.
+constexpr int kMaxJpegScans = 100;
+
 struct JpegError {
   jpeg_error_mgr mgr;
+  jpeg_progress_mgr progress;
   jmp_buf jump;
 };
 
 void jpegFail(j_common_ptr cinfo) {
   JpegError* err = reinterpret_cast<JpegError*>(cinfo->err);
   longjmp(err->jump, 1);
+}
+
+void jpegCountScans(j_common_ptr cinfo) {
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans) jpegFail(cinfo);
 }
 
 void jpegQuiet(j_common_ptr) {}
@@ -53,6 +63,8 @@ bool runJpeg(jpeg_decompress_struct* cinfo, JpegError* err, const uint8_t* data,
       cinfo->jpeg_color_space != JCS_RGB)
     return false;
   cinfo->out_color_space = JCS_RGB;
+  err->progress.progress_monitor = jpegCountScans;
+  cinfo->progress = &err->progress;
   jpeg_start_decompress(cinfo);
   if (cinfo->output_components != 3) return false;
 

@@ -138,7 +138,30 @@ TEST(PngDecode, FileLoadsThroughTheFileReader) {
                                                 0xFF101112}));
 }
 
-std::vector<uint8_t> writeJpeg(int w, int h, int components, uint32_t rgb) {
+// A grey progressive scan script: the DC and every AC coefficient on its
+// own, each sent in `passes` steps of successive approximation.
+std::vector<jpeg_scan_info> singleCoefficientScans(int passes) {
+  std::vector<jpeg_scan_info> scans;
+  for (int band = 0; band < 64; ++band) {
+    for (int pass = 0; pass < passes; ++pass) {
+      jpeg_scan_info scan{};
+      scan.comps_in_scan = 1;
+      scan.component_index[0] = 0;
+      scan.Ss = band;
+      scan.Se = band;
+      scan.Ah = pass == 0 ? 0 : passes - pass;
+      scan.Al = passes - 1 - pass;
+      scans.push_back(scan);
+    }
+  }
+  return scans;
+}
+
+enum class Progression { Baseline, Simple, Script };
+
+std::vector<uint8_t> writeJpeg(int w, int h, int components, uint32_t rgb,
+                               Progression progression = Progression::Baseline,
+                               const std::vector<jpeg_scan_info>& script = {}) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -152,6 +175,11 @@ std::vector<uint8_t> writeJpeg(int w, int h, int components, uint32_t rgb) {
   cinfo.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 95, TRUE);
+  if (progression == Progression::Simple) jpeg_simple_progression(&cinfo);
+  if (progression == Progression::Script) {
+    cinfo.scan_info = script.data();
+    cinfo.num_scans = int(script.size());
+  }
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<uint8_t> row(size_t(w) * components);
   for (int x = 0; x < w; ++x) {
@@ -209,6 +237,36 @@ TEST(JpegDecode, BrokenFilesAreRefused) {
   for (size_t i = 2; i < 200 && i < bad.size(); ++i) bad[i] = 0xFF;
   EXPECT_FALSE(platform::decodeJpeg(bad.data(), bad.size(), img));
   EXPECT_EQ(img.width, 4);
+}
+
+// Every scan of a progressive file goes over the whole picture, so a small
+// file of hundreds of scans would keep a large picture's decoder busy for
+// minutes: such a file is refused, while honest progressions decode.
+TEST(JpegDecode, ProgressiveFilesOfHundredsOfScansAreRefused) {
+  struct Case {
+    const char* what;
+    int components;
+    Progression progression;
+    int passes;
+    bool decodes;
+  } cases[] = {
+      {"baseline colour", 3, Progression::Baseline, 0, true},
+      {"the usual colour progression", 3, Progression::Simple, 0, true},
+      {"the usual grey progression", 1, Progression::Simple, 0, true},
+      {"64 single-coefficient scans", 1, Progression::Script, 1, true},
+      {"640 scans", 1, Progression::Script, 10, false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> file =
+        writeJpeg(64, 32, c.components, 0x5A5A5A, c.progression, singleCoefficientScans(c.passes));
+    ASSERT_FALSE(file.empty()) << c.what;
+    Image img;
+    EXPECT_EQ(platform::decodeJpeg(file.data(), file.size(), img), c.decodes) << c.what;
+    if (c.decodes) {
+      EXPECT_EQ(img.width, 64) << c.what;
+      for (uint32_t p : img.pixels) ASSERT_TRUE(near(p, 0xFF5A5A5A, 3)) << c.what << std::hex << p;
+    }
+  }
 }
 
 TEST(ImageDecode, UnknownSignatureIsRefused) {
