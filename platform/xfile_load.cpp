@@ -270,6 +270,9 @@ bool importInProcess(const void* data, size_t size, LoadedModel& out, std::strin
     // coordinates and the winding; v comes back as 1 - (1 - v)).
     const unsigned flags = aiProcess_MakeLeftHanded | aiProcess_FlipWindingOrder | aiProcess_FlipUVs;
     const aiScene* scene = importer.ReadFileFromMemory(data, size, flags, "x");
+    // The scene holds what it needs; an unpacked file may be most of the
+    // child's memory.
+    rewritten = std::vector<uint8_t>();
     if (!scene) {
       error = importer.GetErrorString();
       return false;

@@ -99,8 +99,7 @@ size_t residentWithShared(pid_t pid) {
 // A parent holding 300 MB it has written forks a child, which writes
 // `ownBytes` of its own and waits.
 TEST(XLoadChildMemory, AChildsOwnMemoryLeavesOutThePagesItSharesWithItsParent) {
-  std::vector<uint8_t> parentMemory(300 * kMiB);
-  std::memset(parentMemory.data(), 1, parentMemory.size());
+  const std::vector<uint8_t> parentMemory(300 * kMiB, 1);
   for (size_t ownBytes : {size_t{0}, 100 * kMiB}) {
     SCOPED_TRACE(ownBytes);
     int ready[2], finish[2];
@@ -110,15 +109,15 @@ TEST(XLoadChildMemory, AChildsOwnMemoryLeavesOutThePagesItSharesWithItsParent) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       close(finish[1]);
-      std::vector<uint8_t> own(ownBytes);
-      std::memset(own.data(), 2, own.size());
+      const std::vector<uint8_t> own(ownBytes, 2);
       char c = 0;
       if (write(ready[1], &c, 1) != 1 || read(finish[0], &c, 1) < 0) _exit(1);
       _exit(own.empty() ? 0 : own[own.size() / 2] - 2);
     }
     close(finish[0]);
+    close(ready[1]);
     char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(read(ready[0], &c, 1), 1) << "the child ended early";
     const size_t own = detail::ownMemoryBytes(pid);
     EXPECT_GE(residentWithShared(pid), 300 * kMiB);
     EXPECT_GE(own, ownBytes);
@@ -128,8 +127,8 @@ TEST(XLoadChildMemory, AChildsOwnMemoryLeavesOutThePagesItSharesWithItsParent) {
     EXPECT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     close(ready[0]);
-    close(ready[1]);
   }
+  EXPECT_EQ(parentMemory[parentMemory.size() / 2], 1);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(XFileCompressed, ThePublicCompressedCubeLoadsExactlyAsItsBinaryForm) {
 // assimp would unpack these itself, keeping the first 32 KB of each block,
 // with no limit on the total.
 TEST(XFileCompressed, FilesThatCannotBeUnpackedAreRefused) {
-  std::vector<uint8_t> oddFloatSize = testdata::bad::oversizedBlocks(4);
+  std::vector<uint8_t> oddFloatSize = testdata::bad::oversizedFirstBlock(4);
   std::memcpy(oddFloatSize.data() + 12, "002<", 4);  // read by assimp as 32
   std::vector<uint8_t> cutShort = testdata::bad::compressed(testdata::bad::kTextHeader + testdata::bad::facesOverThreeVertices(400));
   cutShort.resize(cutShort.size() - 40);
@@ -74,7 +74,7 @@ TEST(XFileCompressed, FilesThatCannotBeUnpackedAreRefused) {
     const char* what;
     std::vector<uint8_t> file;
   } cases[] = {
-      {"blocks past 64 KiB", testdata::bad::oversizedBlocks(4)},
+      {"a first block past 64 KiB", testdata::bad::oversizedFirstBlock(4)},
       {"the same under a float size of odd digits", oddFloatSize},
       {"a block cut short", cutShort},
       {"a header alone", bytesOf(headerAlone)},

@@ -70,20 +70,20 @@ inline std::string facesOverThreeVertices(size_t faces, const std::string& faceM
   return s + "}\n";
 }
 
-// A compressed file of `blocks` blocks that each unpack to blockBytes, past
-// the format's 32 KB: the first holds a triangle, the rest spaces. A reader
-// that keeps only the first 32 KB of each block reads a good model from it
-// after unpacking 32 KB per block: 20,000 blocks are 1.1 MB on disk and
-// 625 MiB unpacked so.
-inline std::vector<uint8_t> oversizedBlocks(size_t blocks, size_t blockBytes = 66u << 10) {
+// A compressed file whose first block unpacks to 66 KB, past the format's
+// 32 KB, and holds a triangle; `blocks` - 1 blocks of 32 KB of spaces follow.
+// A reader that keeps the first 32 KB of each block reads a good model from
+// it: 20,000 blocks are 1.1 MB on disk and 625 MiB so unpacked.
+inline std::vector<uint8_t> oversizedFirstBlock(size_t blocks) {
+  constexpr size_t kFirst = 66u << 10, kRest = 32u << 10;
   std::string first = kTextHeader + facesOverThreeVertices(1);
-  first.resize(kTextHeader.size() + blockBytes, ' ');
-  std::vector<uint8_t> out = compressX(std::vector<uint8_t>(first.begin(), first.end()), blockBytes);
-  const std::vector<uint8_t> spaces(blockBytes, ' ');
+  first.resize(kTextHeader.size() + kFirst, ' ');
+  std::vector<uint8_t> out = compressX(std::vector<uint8_t>(first.begin(), first.end()), kFirst);
+  const std::vector<uint8_t> spaces(kRest, ' ');
   std::vector<uint8_t> block;
   putMszipBlock(block, spaces.data(), spaces.size());
   for (size_t i = 1; i < blocks; ++i) out.insert(out.end(), block.begin(), block.end());
-  const uint32_t total = uint32_t(16 + blocks * blockBytes);
+  const uint32_t total = uint32_t(16 + kFirst + (blocks - 1) * kRest);
   for (int k = 0; k < 4; ++k) out[16 + size_t(k)] = uint8_t(total >> (8 * k));
   return out;
 }
