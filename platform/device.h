@@ -122,7 +122,7 @@ struct Mesh {
   uint32_t gpuIndexBuffer = 0;
   uint32_t gpuVertexArray = 0;
   bool gpuDirty = true;
-  uint64_t geometryCharge = 0;  // what the geometry budget counts for it (d3dx.h); 0 = not counted
+  uint64_t chargedBytes = 0;  // what it adds to the geometry total (d3dx.h); 0 for meshes made elsewhere
 };
 
 class Device {

@@ -38,8 +38,8 @@ size_t geometryHeld() { return gGeometryHeld.load(); }
 void detail::chargeGeometry(Mesh* mesh) {
   const size_t now = meshGeometryBytes(mesh);
   gGeometryHeld += now;
-  gGeometryHeld -= size_t(mesh->geometryCharge);
-  mesh->geometryCharge = now;
+  gGeometryHeld -= size_t(mesh->chargedBytes);
+  mesh->chargedBytes = now;
 }
 
 Mesh* cloneMeshFVF(const Mesh* mesh, uint32_t fvf) {
@@ -150,13 +150,13 @@ void optimizeMeshInPlace(Mesh* mesh) {
   mesh->attributes = std::move(attributes);
   mesh->subsets = std::move(subsets);
   mesh->gpuDirty = true;
-  if (mesh->geometryCharge) detail::chargeGeometry(mesh);
+  if (mesh->chargedBytes) detail::chargeGeometry(mesh);
 }
 
 void releaseMesh(Device* device, Mesh* mesh) {
   if (!mesh) return;
   if (device) device->releaseMeshBuffers(mesh);
-  gGeometryHeld -= size_t(mesh->geometryCharge);
+  gGeometryHeld -= size_t(mesh->chargedBytes);
   delete mesh;
 }
 

@@ -12,9 +12,9 @@
 #include "platform/d3dx.h"
 #include "render/mesh_record.h"
 #include "render/model_table.h"
-#include "tests/support/game_fixture.h"
 #include "tests/support/paths.h"
 #include "tests/support/standin_files.h"
+#include "tests/support/xfile_loads.h"
 #include "tools/testdata/bad_xfiles.h"
 
 using namespace platform;
@@ -128,19 +128,9 @@ TEST_F(XGeometryBudget, ModelsPastItAreNotLoadedAndTheEarlierKeepTheirs) {
 // Start-up: three models of 2 MiB each (both meshes) among the stand-in ones,
 // under a budget of 6 MiB: the third is the one past it, and the stand-in
 // models after it still load.
-class StartUpBudget : public testsupport::RecordingGameTest {
+class StartUpBudget : public testsupport::ModelTableTest {
  protected:
-  void SetUp() override {
-    saved = xLoadLimits();
-    RecordingGameTest::SetUp();
-    enterTempDir("budget");
-  }
-  void TearDown() override {
-    for (const ModelFile& file : kModelFiles) releaseMesh(*file.record);
-    setXLoadLimits(saved);
-    RecordingGameTest::TearDown();
-  }
-  XLoadLimits saved;
+  StartUpBudget() : ModelTableTest("budget") {}
 };
 
 TEST_F(StartUpBudget, TheModelPastTheBudgetIsNamedAndTheOthersLoad) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/d3dx.h"
 #include "tests/support/paths.h"
 #include "tests/support/standin_files.h"
+#include "tools/testdata/bad_xfiles.h"
 
 using namespace platform;
 
@@ -52,32 +54,36 @@ class XLoadFork : public ::testing::Test {
 const std::string kNotStarted = "the .X reader could not be started";
 
 TEST_F(XLoadFork, ARefusedForkWaitsForAChildToEndAndTriesAgain) {
-  const std::string ship = testsupport::makeTempDir("xfork") + "/ship.x";
-  testsupport::writeStandInModel(ship, "Xfile/ziki1.X");
+  const std::string dir = testsupport::makeTempDir("xfork");
+  testsupport::writeStandInModel(dir + "/ship.x", "Xfile/ziki1.X");
+  // Busy past the one-second deadline: its child ends last, killed.
+  const std::vector<uint8_t> slow = testdata::bad::slowTextureName(2u << 20);
+  std::ofstream(dir + "/slow.x", std::ios::binary).write(reinterpret_cast<const char*>(slow.data()), long(slow.size()));
+  const std::vector<std::string> ships(5, dir + "/ship.x");
+  std::vector<std::string> slowFirst = ships;
+  slowFirst[0] = dir + "/slow.x";
+  const std::string tookTooLong = "the .X reader took too long on the file (over 1.0 s)";
   const struct {
     const char* what;
+    std::vector<std::string> files;
     std::function<bool(int)> refuses;
     int forkCalls;
     std::vector<std::string> errors;
   } cases[] = {
-      {"the third file's first two tries, with two children running and then one",
-       [](int call) { return call == 3 || call == 4; },
-       7,
-       {"", "", "", "", ""}},
-      {"every try: none running, every file fails at once", [](int) { return true; }, 5,
+      {"the third file's first two tries: with two children running, then with the slow one",
+       slowFirst, [](int call) { return call == 3 || call == 4; }, 7, {tookTooLong, "", "", "", ""}},
+      {"every try: none running, every file fails at once", ships, [](int) { return true; }, 5,
        {kNotStarted, kNotStarted, kNotStarted, kNotStarted, kNotStarted}},
-      {"every try after the first: the second file waits for the first, the rest fail at once",
-       [](int call) { return call > 1; },
-       6,
-       {"", kNotStarted, kNotStarted, kNotStarted, kNotStarted}},
+      {"every try after the first: the second file waits for the first, the rest fail at once", ships,
+       [](int call) { return call > 1; }, 6, {"", kNotStarted, kNotStarted, kNotStarted, kNotStarted}},
   };
-  setXLoadLimits({2.0, 4.0, 3});
+  setXLoadLimits({1.0, 0.0, 3});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     gRefuses = c.refuses;
     gForkCalls = 0;
     std::vector<std::string> errors;
-    loadMeshesFromX(std::vector<std::string>(5, ship), [&](size_t, XLoad& load) {
+    loadMeshesFromX(c.files, [&](size_t, XLoad& load) {
       errors.push_back(load.mesh ? "" : load.error);
       releaseMesh(nullptr, load.mesh);
     });

@@ -8,6 +8,7 @@
 
 #include "platform/d3dx.h"
 #include "tests/support/paths.h"
+#include "tests/support/xfile_loads.h"
 #include "tools/testdata/bad_xfiles.h"
 #include "tools/testdata/models.h"
 #include "tools/testdata/xfile.h"
@@ -16,32 +17,14 @@ using namespace platform;
 
 namespace {
 
-struct Loaded {
-  bool ok = false;
-  Mesh* mesh = nullptr;
-  std::vector<XMaterial> materials;
-  std::string error;
-  explicit Loaded(const std::vector<uint8_t>& bytes) {
-    ok = loadMeshFromXMemory(bytes.data(), bytes.size(), &mesh, &materials, &error);
-  }
-  ~Loaded() { releaseMesh(nullptr, mesh); }
-};
+using Loaded = testsupport::LoadedX;
 
 std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
 void expectSameModel(const Loaded& a, const Loaded& b) {
   ASSERT_TRUE(a.ok) << a.error;
   ASSERT_TRUE(b.ok) << b.error;
-  EXPECT_EQ(a.mesh->fvf, b.mesh->fvf);
-  ASSERT_EQ(a.mesh->vertices.size(), b.mesh->vertices.size());
-  EXPECT_EQ(std::memcmp(a.mesh->vertices.data(), b.mesh->vertices.data(), a.mesh->vertices.size() * sizeof(MeshVertex)), 0);
-  EXPECT_EQ(a.mesh->indices, b.mesh->indices);
-  EXPECT_EQ(a.mesh->attributes, b.mesh->attributes);
-  ASSERT_EQ(a.materials.size(), b.materials.size());
-  for (size_t i = 0; i < a.materials.size(); ++i) {
-    EXPECT_EQ(std::memcmp(&a.materials[i].material, &b.materials[i].material, sizeof(Material)), 0);
-    EXPECT_EQ(a.materials[i].textureFilename, b.materials[i].textureFilename);
-  }
+  testsupport::expectSameModel(*a.mesh, a.materials, *b.mesh, b.materials);
 }
 
 TEST(XFileCompressed, HonestFilesLoadExactlyAsTheirPlainForms) {

@@ -22,6 +22,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/paths.h"
 #include "tests/support/standin_files.h"
+#include "tests/support/xfile_loads.h"
 #include "tools/testdata/bad_xfiles.h"
 
 using namespace platform;
@@ -166,18 +167,7 @@ TEST_F(XLoadDeadline, FilesSideBySideComeBackInTheirOrderAsSingleLoadsGiveThem) 
     EXPECT_EQ(error, loads[i].error);
     ASSERT_EQ(loaded, loads[i].mesh != nullptr);
     if (!loaded) continue;
-    EXPECT_EQ(single->fvf, loads[i].mesh->fvf);
-    ASSERT_EQ(single->vertices.size(), loads[i].mesh->vertices.size());
-    EXPECT_EQ(std::memcmp(single->vertices.data(), loads[i].mesh->vertices.data(),
-                          single->vertices.size() * sizeof(MeshVertex)),
-              0);
-    EXPECT_EQ(single->indices, loads[i].mesh->indices);
-    EXPECT_EQ(single->attributes, loads[i].mesh->attributes);
-    ASSERT_EQ(materials.size(), loads[i].materials.size());
-    for (size_t m = 0; m < materials.size(); ++m) {
-      EXPECT_EQ(std::memcmp(&materials[m].material, &loads[i].materials[m].material, sizeof(Material)), 0);
-      EXPECT_EQ(materials[m].textureFilename, loads[i].materials[m].textureFilename);
-    }
+    testsupport::expectSameModel(*single, materials, *loads[i].mesh, loads[i].materials);
     releaseMesh(nullptr, single);
     releaseMesh(nullptr, loads[i].mesh);
   }
@@ -205,19 +195,19 @@ TEST_F(XLoadDeadline, EachLoadIsTakenAsSoonAsItsTurnComes) {
 }
 
 // The first model, a small one, keeps the game busy past the others'
-// deadlines while their children wait to hand over reports of 3.2 MB, more
-// than their pipes hold and than the loader reads of one in a pass.
+// deadlines while their children wait to hand over reports of 2.6 MB, more
+// than their pipes hold and than the loader reads of one in two passes.
 TEST_F(XLoadDeadline, ChildrenWaitingForABusyGameToTakeTheirReportsAreNotKilled) {
   const std::string dir = testsupport::makeTempDir("xbusy");
   testsupport::writeStandInModel(dir + "/ship.x", "Xfile/ziki1.X");
   writeFile(dir + "/faces.x", testdata::bad::compressed(testdata::bad::kTextHeader +
-                                                         testdata::bad::facesOverThreeVertices(200000)));
+                                                         testdata::bad::facesOverThreeVertices(160000)));
   std::vector<std::string> paths(5, dir + "/faces.x");
   paths[0] = dir + "/ship.x";
-  setXLoadLimits({2.0, 0.0, 5});
+  setXLoadLimits({4.0, 0.0, 5});
   std::vector<std::string> errors;
   loadMeshesFromX(paths, [&](size_t i, XLoad& load) {
-    if (i == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    if (i == 0) std::this_thread::sleep_for(std::chrono::milliseconds(4500));
     errors.push_back(load.mesh ? "loaded" : load.error);
     releaseMesh(nullptr, load.mesh);
   });
@@ -227,19 +217,9 @@ TEST_F(XLoadDeadline, ChildrenWaitingForABusyGameToTakeTheirReportsAreNotKilled)
 
 // Start-up with three bad models among the stand-in ones: every other record
 // loads as it would alone, and the game names the bad ones in table order.
-class StartUpModels : public testsupport::RecordingGameTest {
+class StartUpModels : public testsupport::ModelTableTest {
  protected:
-  void SetUp() override {
-    saved = xLoadLimits();
-    RecordingGameTest::SetUp();
-    enterTempDir("models");
-  }
-  void TearDown() override {
-    for (const ModelFile& file : kModelFiles) releaseMesh(*file.record);
-    setXLoadLimits(saved);
-    RecordingGameTest::TearDown();
-  }
-  XLoadLimits saved;
+  StartUpModels() : ModelTableTest("models") {}
 };
 
 TEST_F(StartUpModels, BadModelsAreNamedInTableOrderAndTheRestLoad) {
