@@ -113,16 +113,17 @@ void releaseAudio() {
 }
 
 void loadModels() {
-  // The files parse side by side; the records take them in the table's order.
+  // The files parse side by side; the records take them in the table's order,
+  // each as soon as its turn comes.
   std::vector<std::string> paths;
   for (const ModelFile& file : kModelFiles) paths.push_back(file.path);
-  std::vector<platform::XLoad> loads = platform::loadMeshesFromX(paths);
-  for (int i = 0; i < kModelFileCount; ++i) {
-    storeLoadedMesh(*kModelFiles[i].record, kModelFiles[i].path, loads[i]);
+  platform::loadMeshesFromX(paths, [](size_t index, platform::XLoad& load) {
+    const int i = int(index);
+    storeLoadedMesh(*kModelFiles[i].record, kModelFiles[i].path, load);
     if (i == kVortexLoadAfter) {
       platform::createTextureFromFileEx(g.d3dDevice, kVortexPicture, &g.texVortex);
     }
-  }
+  });
 }
 
 void shutDown() {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,28 +99,66 @@ struct XLoad {
   std::vector<XMaterial> materials;
   std::string error;
 };
-// Loads several files as loadMeshFromX would, their parses side by side;
-// load i is file i's. The caller owns the meshes.
+// Loads several files as loadMeshFromX would, their parses side by side.
+// take(i, load) is called for every file in index order, each as soon as
+// its turn comes (the files before it taken and its own parse over); it owns
+// the mesh in load.
+void loadMeshesFromX(const std::vector<std::string>& paths,
+                     const std::function<void(size_t index, XLoad& load)>& take);
+// The same with every load kept until the last: load i is file i's. The
+// caller owns the meshes.
 std::vector<XLoad> loadMeshesFromX(const std::vector<std::string>& paths);
+
+// Models larger than this are refused as corrupt.
+constexpr uint32_t kMaxXVertices = 1u << 22;
+constexpr uint32_t kMaxXFaces = 1u << 22;
+// What all loaded models may hold together: the geometry (vertices, indices,
+// attributes, subsets) of every live mesh that the loader or cloneMeshFVF
+// made, and of the parse reports still on their way to becoming meshes. A
+// report counts for the model and the one copy it is drawn from, twice its
+// geometry, since the game keeps both. A model that would take the total
+// past this is not loaded ("the models would hold more than the 512 MiB of
+// geometry the game allows"); within a batch the earlier files keep
+// priority. The stand-in data set holds about 0.8 MiB.
+constexpr size_t kMaxXGeometryBytes = size_t{512} << 20;
+// The geometry of a mesh as the budget counts it.
+size_t meshGeometryBytes(const Mesh* mesh);
+// What the live meshes the platform made hold now.
+size_t geometryHeld();
 
 // How long the parse of one file may take before its child is killed: the
 // base and so much more per MiB of the file (which covers honest files of
 // hundreds of MiB under the sanitizers); the child's CPU time is limited to
-// the same. sideBySide: children at once, 0 = one per core, at most 8.
+// the same. The clock stops once the child starts its report, so a game
+// busy with other models never runs it out. sideBySide: children at once,
+// 0 = one per core, at most 8. geometryBytes: the budget above (tests
+// lower it).
 struct XLoadLimits {
   double baseSeconds = 2.0;
   double secondsPerMiB = 4.0;
   int sideBySide = 0;
+  size_t geometryBytes = kMaxXGeometryBytes;
 };
 void setXLoadLimits(const XLoadLimits& limits);
 XLoadLimits xLoadLimits();
-// Models larger than this are refused as corrupt.
-constexpr uint32_t kMaxXVertices = 1u << 22;
-constexpr uint32_t kMaxXFaces = 1u << 22;
+
+// A copy counts against the geometry budget as the loader's meshes do, until
+// releaseMesh.
 Mesh* cloneMeshFVF(const Mesh* mesh, uint32_t fvf);
 void computeNormals(Mesh* mesh);
 // Compacts unused vertices and sorts faces by material id, filling subsets.
 void optimizeMeshInPlace(Mesh* mesh);
 void releaseMesh(Device* device, Mesh* mesh);
+
+namespace detail {
+// Sets what the geometry budget counts for a mesh the platform made to its
+// geometry now (charging it at first, re-charging after a change).
+void chargeGeometry(Mesh* mesh);
+// For tests: the fork the loader starts its children with (null = fork).
+void setForkForTests(int (*forkFunction)());
+// The memory a process holds of its own, not counting the pages it shares
+// with another (a child's copy-on-write pages of its parent).
+size_t ownMemoryBytes(int pid);
+}  // namespace detail
 
 }  // namespace platform

@@ -130,6 +130,7 @@ struct Mesh {
   uint32_t gpuIndexBuffer = 0;
   uint32_t gpuVertexArray = 0;
   bool gpuDirty = true;
+  uint64_t chargedBytes = 0;  // what it adds to the geometry total (d3dx.h); 0 for meshes made elsewhere
 };
 
 class Device {

@@ -1,6 +1,8 @@
 // The mesh operations the model loader offers: format copy, normals,
-// compaction with the attribute sort, and release.
+// compaction with the attribute sort, and release; and the count of what
+// the meshes they make hold, for the geometry budget.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/d3dx.h"
@@ -10,6 +12,8 @@ namespace platform {
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+std::atomic<size_t> gGeometryHeld{0};
 
 struct Vec {
   float x, y, z;
@@ -22,6 +26,21 @@ Vec cross(Vec a, Vec b) {
 }
 
 }  // namespace
+
+size_t meshGeometryBytes(const Mesh* mesh) {
+  if (!mesh) return 0;
+  return mesh->vertices.size() * sizeof(MeshVertex) + mesh->indices.size() * sizeof(uint32_t) +
+         mesh->attributes.size() * sizeof(uint32_t) + mesh->subsets.size() * sizeof(AttributeRange);
+}
+
+size_t geometryHeld() { return gGeometryHeld.load(); }
+
+void detail::chargeGeometry(Mesh* mesh) {
+  const size_t now = meshGeometryBytes(mesh);
+  gGeometryHeld += now;
+  gGeometryHeld -= size_t(mesh->chargedBytes);
+  mesh->chargedBytes = now;
+}
 
 Mesh* cloneMeshFVF(const Mesh* mesh, uint32_t fvf) {
   if (!mesh) return nullptr;
@@ -41,6 +60,7 @@ Mesh* cloneMeshFVF(const Mesh* mesh, uint32_t fvf) {
     if (!keepColor) v.diffuse = kWhite;
     if (!keepTex) v.u = v.v = 0.0f;
   }
+  detail::chargeGeometry(copy);
   return copy;
 }
 
@@ -130,11 +150,13 @@ void optimizeMeshInPlace(Mesh* mesh) {
   mesh->attributes = std::move(attributes);
   mesh->subsets = std::move(subsets);
   mesh->gpuDirty = true;
+  if (mesh->chargedBytes) detail::chargeGeometry(mesh);
 }
 
 void releaseMesh(Device* device, Mesh* mesh) {
   if (!mesh) return;
   if (device) device->releaseMeshBuffers(mesh);
+  gGeometryHeld -= size_t(mesh->chargedBytes);
   delete mesh;
 }
 

@@ -286,7 +286,8 @@ struct Parser {
 
 // After the file's total size come blocks: the block's unpacked size, its
 // packed size (counting the "CK" mark), "CK", and raw deflate data that may
-// refer back into the previous block's output.
+// refer back into the previous block's output. The unpacked data is added
+// to what out holds already; maxOut limits the data alone.
 enum class Inflated { Whole, Corrupt, TooLarge };
 
 Inflated inflateMszip(const uint8_t* p, size_t size, size_t maxOut, std::vector<uint8_t>& out) {
@@ -295,7 +296,8 @@ Inflated inflateMszip(const uint8_t* p, size_t size, size_t maxOut, std::vector<
   z_stream z{};
   if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return Inflated::Corrupt;
   Inflated result = Inflated::Whole;
-  size_t at = 4, previous = 0;
+  const size_t base = out.size();
+  size_t at = 4, previous = base;
   while (result == Inflated::Whole && size - at >= 4) {
     const size_t packed = le16(p + at + 2);
     at += 4;
@@ -305,7 +307,7 @@ Inflated inflateMszip(const uint8_t* p, size_t size, size_t maxOut, std::vector<
       break;
     }
     // One byte more than the room left shows a block that does not fit.
-    const size_t room = std::min(kBlockOut, maxOut - std::min(maxOut, start) + 1);
+    const size_t room = std::min(kBlockOut, maxOut - std::min(maxOut, start - base) + 1);
     out.resize(start + room);
     inflateReset(&z);
     if (start > previous) inflateSetDictionary(&z, out.data() + previous, uInt(start - previous));
@@ -315,7 +317,7 @@ Inflated inflateMszip(const uint8_t* p, size_t size, size_t maxOut, std::vector<
     z.avail_out = uInt(room);
     const int status = inflate(&z, Z_SYNC_FLUSH);
     out.resize(start + (room - z.avail_out));
-    if (out.size() > maxOut)
+    if (out.size() - base > maxOut)
       result = Inflated::TooLarge;
     else if ((status != Z_STREAM_END && status != Z_OK) || z.avail_out == 0)
       result = Inflated::Corrupt;
@@ -326,36 +328,53 @@ Inflated inflateMszip(const uint8_t* p, size_t size, size_t maxOut, std::vector<
   return result;
 }
 
+// The float size as the .X reader takes it from the header: each of the four
+// bytes less '0' as a decimal digit, so that no header it reads is passed
+// over here.
+unsigned headerFloatBits(const uint8_t* p) {
+  unsigned bits = 0;
+  for (int i = 0; i < 4; ++i) bits = bits * 10 + unsigned(int(static_cast<signed char>(p[i])) - '0');
+  return bits;
+}
+
 }  // namespace
 
 MaterialLists inlineMaterialReferences(const uint8_t* data, size_t size, size_t maxOut,
                                        std::vector<uint8_t>& out, std::string& why) {
   if (size < 16 || std::memcmp(data, "xof ", 4) != 0) return MaterialLists::Unchanged;
   const std::string format(reinterpret_cast<const char*>(data + 8), 4);
-  const std::string floatBits(reinterpret_cast<const char*>(data + 12), 4);
+  const unsigned floatBits = headerFloatBits(data + 12);
   const bool binary = format == "bin " || format == "bzip";
   const bool compressed = format == "tzip" || format == "bzip";
-  if ((!binary && format != "txt " && format != "tzip") || (floatBits != "0032" && floatBits != "0064"))
+  if ((!binary && format != "txt " && format != "tzip") || (floatBits != 32 && floatBits != 64))
     return MaterialLists::Unchanged;
 
   // The body: after the header line of a text file, after the 16 header bytes
-  // of a binary one, or all of a compressed file's unpacked data.
+  // of a binary one, or all of a compressed file's unpacked data, which
+  // follows the header of its uncompressed form.
   std::vector<uint8_t> unpacked;
   const uint8_t* body = data + 16;
   size_t bodySize = size - 16;
   size_t headerSize = 16;
   if (compressed) {
+    unpacked.assign(data, data + 8);
+    const char* plain = binary ? "bin " : "txt ";
+    unpacked.insert(unpacked.end(), plain, plain + 4);
+    unpacked.insert(unpacked.end(), data + 12, data + 16);
+    if (!binary) unpacked.push_back('\n');  // assimp skips the rest of a text header line
+    headerSize = unpacked.size();
     switch (inflateMszip(data + 16, size - 16, maxOut, unpacked)) {
       case Inflated::Corrupt:
-        return MaterialLists::Unchanged;
+        why = "the compressed file cannot be unpacked";
+        return MaterialLists::Refused;
       case Inflated::TooLarge:
         why = "the file unpacks to more than the loader takes";
         return MaterialLists::Refused;
       case Inflated::Whole:
         break;
     }
-    body = unpacked.data();
-    bodySize = unpacked.size();
+    body = unpacked.data() + headerSize;
+    bodySize = unpacked.size() - headerSize;
   } else if (!binary) {
     while (headerSize < size && data[headerSize] != '\n' && data[headerSize] != '\r') ++headerSize;
     headerSize = std::min(headerSize + 1, size);
@@ -363,19 +382,21 @@ MaterialLists inlineMaterialReferences(const uint8_t* data, size_t size, size_t 
     bodySize = size - headerSize;
   }
 
-  Parser parser{Lexer{body, bodySize, binary, floatBits == "0064" ? 8u : 4u}, {}};
-  switch (parser.scan()) {
-    case Structure::Unreadable:
-      return MaterialLists::Unchanged;
-    case Structure::TooDeep:
-      why = "the file nests its objects more than " + std::to_string(kMaxDepth) + " deep";
-      return MaterialLists::Refused;
-    case Structure::Read:
-      break;
+  Parser parser{Lexer{body, bodySize, binary, floatBits == 64 ? 8u : 4u}, {}};
+  const Structure structure = parser.scan();
+  if (structure == Structure::TooDeep) {
+    why = "the file nests its objects more than " + std::to_string(kMaxDepth) + " deep";
+    return MaterialLists::Refused;
   }
   const Scan& found = parser.out;
-  if (found.references.empty() && found.topLevel.empty() && found.headerGuids.empty())
-    return MaterialLists::Unchanged;
+  if (structure == Structure::Unreadable ||
+      (found.references.empty() && found.topLevel.empty() && found.headerGuids.empty())) {
+    if (!compressed) return MaterialLists::Unchanged;
+    // assimp is never left to unpack a file itself: it takes the data
+    // unpacked here, within the limit.
+    out.swap(unpacked);
+    return MaterialLists::Rewritten;
+  }
 
   struct Edit {
     Range at;
@@ -429,16 +450,8 @@ MaterialLists inlineMaterialReferences(const uint8_t* data, size_t size, size_t 
     }
   };
 
-  out.clear();
-  if (compressed) {
-    out.assign(data, data + 8);
-    const char* plain = binary ? "bin " : "txt ";
-    out.insert(out.end(), plain, plain + 4);
-    out.insert(out.end(), data + 12, data + 16);
-    if (!binary) out.push_back('\n');  // assimp skips the rest of a text header line
-  } else {
-    out.assign(data, data + headerSize);
-  }
+  const uint8_t* header = compressed ? unpacked.data() : data;
+  out.assign(header, header + headerSize);
   size_t at = 0;
   for (const Edit& e : edits) {
     if (e.at.begin < at) continue;  // inside a material already cut or copied

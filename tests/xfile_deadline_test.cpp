@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/startup.h"
@@ -20,6 +22,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/paths.h"
 #include "tests/support/standin_files.h"
+#include "tests/support/xfile_loads.h"
 #include "tools/testdata/bad_xfiles.h"
 
 using namespace platform;
@@ -42,6 +45,12 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 bool noChildLeft() {
   int status = 0;
   return waitpid(-1, &status, WNOHANG) < 0 && errno == ECHILD;
+}
+
+// True while this process has a child, running or unreaped; reaps none.
+bool aChildIsLeft() {
+  siginfo_t info{};
+  return waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
 }
 
 class XLoadDeadline : public ::testing::Test {
@@ -158,38 +167,59 @@ TEST_F(XLoadDeadline, FilesSideBySideComeBackInTheirOrderAsSingleLoadsGiveThem) 
     EXPECT_EQ(error, loads[i].error);
     ASSERT_EQ(loaded, loads[i].mesh != nullptr);
     if (!loaded) continue;
-    EXPECT_EQ(single->fvf, loads[i].mesh->fvf);
-    ASSERT_EQ(single->vertices.size(), loads[i].mesh->vertices.size());
-    EXPECT_EQ(std::memcmp(single->vertices.data(), loads[i].mesh->vertices.data(),
-                          single->vertices.size() * sizeof(MeshVertex)),
-              0);
-    EXPECT_EQ(single->indices, loads[i].mesh->indices);
-    EXPECT_EQ(single->attributes, loads[i].mesh->attributes);
-    ASSERT_EQ(materials.size(), loads[i].materials.size());
-    for (size_t m = 0; m < materials.size(); ++m) {
-      EXPECT_EQ(std::memcmp(&materials[m].material, &loads[i].materials[m].material, sizeof(Material)), 0);
-      EXPECT_EQ(materials[m].textureFilename, loads[i].materials[m].textureFilename);
-    }
+    testsupport::expectSameModel(*single, materials, *loads[i].mesh, loads[i].materials);
     releaseMesh(nullptr, single);
     releaseMesh(nullptr, loads[i].mesh);
   }
 }
 
+TEST_F(XLoadDeadline, EachLoadIsTakenAsSoonAsItsTurnComes) {
+  const std::string dir = testsupport::makeTempDir("xturn");
+  testsupport::writeStandInModel(dir + "/ship.x", "Xfile/ziki1.X");
+  writeFile(dir + "/slow.x", slowModel());
+  const std::vector<std::string> paths = {dir + "/ship.x", dir + "/slow.x", dir + "/ship.x"};
+  shortDeadline(3);
+  std::vector<size_t> order;
+  std::vector<std::string> errors;
+  bool slowChildRanAtFirstTurn = false;
+  loadMeshesFromX(paths, [&](size_t i, XLoad& load) {
+    if (i == 0) slowChildRanAtFirstTurn = aChildIsLeft();
+    order.push_back(i);
+    errors.push_back(load.mesh ? "loaded" : load.error);
+    releaseMesh(nullptr, load.mesh);
+  });
+  EXPECT_TRUE(slowChildRanAtFirstTurn);
+  EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"loaded", "the .X reader took too long on the file (over 1.0 s)", "loaded"}));
+  EXPECT_TRUE(noChildLeft());
+}
+
+// The first model, a small one, keeps the game busy past the others'
+// deadlines while their children wait to hand over reports of 2.6 MB, more
+// than their pipes hold and than the loader reads of one in two passes.
+TEST_F(XLoadDeadline, ChildrenWaitingForABusyGameToTakeTheirReportsAreNotKilled) {
+  const std::string dir = testsupport::makeTempDir("xbusy");
+  testsupport::writeStandInModel(dir + "/ship.x", "Xfile/ziki1.X");
+  writeFile(dir + "/faces.x", testdata::bad::compressed(testdata::bad::kTextHeader +
+                                                         testdata::bad::facesOverThreeVertices(160000)));
+  std::vector<std::string> paths(5, dir + "/faces.x");
+  paths[0] = dir + "/ship.x";
+  setXLoadLimits({4.0, 0.0, 5});
+  std::vector<std::string> errors;
+  loadMeshesFromX(paths, [&](size_t i, XLoad& load) {
+    if (i == 0) std::this_thread::sleep_for(std::chrono::milliseconds(4500));
+    errors.push_back(load.mesh ? "loaded" : load.error);
+    releaseMesh(nullptr, load.mesh);
+  });
+  EXPECT_EQ(errors, std::vector<std::string>(5, "loaded"));
+  EXPECT_TRUE(noChildLeft());
+}
+
 // Start-up with three bad models among the stand-in ones: every other record
 // loads as it would alone, and the game names the bad ones in table order.
-class StartUpModels : public testsupport::RecordingGameTest {
+class StartUpModels : public testsupport::ModelTableTest {
  protected:
-  void SetUp() override {
-    saved = xLoadLimits();
-    RecordingGameTest::SetUp();
-    enterTempDir("models");
-  }
-  void TearDown() override {
-    for (const ModelFile& file : kModelFiles) releaseMesh(*file.record);
-    setXLoadLimits(saved);
-    RecordingGameTest::TearDown();
-  }
-  XLoadLimits saved;
+  StartUpModels() : ModelTableTest("models") {}
 };
 
 TEST_F(StartUpModels, BadModelsAreNamedInTableOrderAndTheRestLoad) {

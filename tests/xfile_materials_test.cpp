@@ -12,6 +12,7 @@
 #include "platform/xfile_references.h"
 #include "render/mesh.h"
 #include "tests/support/paths.h"
+#include "tests/support/xfile_loads.h"
 #include "tools/testdata/bad_xfiles.h"
 #include "tools/testdata/models.h"
 #include "tools/testdata/xfile.h"
@@ -39,16 +40,7 @@ std::vector<uint8_t> inForm(const std::string& text, Form form) {
   return {};
 }
 
-struct Loaded {
-  bool ok = false;
-  Mesh* mesh = nullptr;
-  std::vector<XMaterial> materials;
-  std::string error;
-  explicit Loaded(const std::vector<uint8_t>& bytes) {
-    ok = loadMeshFromXMemory(bytes.data(), bytes.size(), &mesh, &materials, &error);
-  }
-  ~Loaded() { releaseMesh(nullptr, mesh); }
-};
+using Loaded = testsupport::LoadedX;
 
 // ---- hand-made files ---------------------------------------------------------
 // A material's specular power is its id, so that the record's materials read

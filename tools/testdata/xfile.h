@@ -470,34 +470,38 @@ inline std::vector<uint8_t> textXToBinary(const std::string& text) {
 }
 
 // ---- MSZIP-compressed .X ------------------------------------------------------
+// One block: its unpacked size, its packed size counting the mark, the mark
+// "CK", and the data deflated on its own. (A block past 64 KiB, which no
+// honest writer makes, carries its unpacked size cut to 16 bits.)
+inline void putMszipBlock(std::vector<uint8_t>& out, const uint8_t* data, size_t n) {
+  std::vector<uint8_t> packed(compressBound(uLong(n)));
+  z_stream z{};
+  deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  z.next_in = const_cast<Bytef*>(data);
+  z.avail_in = uInt(n);
+  z.next_out = packed.data();
+  z.avail_out = uInt(packed.size());
+  deflate(&z, Z_FINISH);
+  packed.resize(packed.size() - z.avail_out);
+  deflateEnd(&z);
+  put16(out, uint16_t(n));
+  put16(out, uint16_t(packed.size() + 2));
+  out.push_back('C');
+  out.push_back('K');
+  out.insert(out.end(), packed.begin(), packed.end());
+}
+
 // The header with "tzip" or "bzip", the unpacked file's size, then the body
-// (after the header line of a text file) in blocks of at most 32 KB, each
-// deflated on its own behind its unpacked size, its packed size counting
-// the mark, and the mark "CK".
-inline std::vector<uint8_t> compressX(const std::vector<uint8_t>& file) {
+// (after the header line of a text file) in blocks of at most blockSize
+// bytes (32 KB, as the format has them, unless a test asks for others).
+inline std::vector<uint8_t> compressX(const std::vector<uint8_t>& file, size_t blockSize = 32768) {
   const bool text = std::memcmp(file.data() + 8, "txt ", 4) == 0;
   const size_t bodyStart = text ? size_t(std::find(file.begin() + 16, file.end(), '\n') - file.begin()) + 1 : 16;
   std::vector<uint8_t> out(file.begin(), file.begin() + 16);
   std::memcpy(out.data() + 8, text ? "tzip" : "bzip", 4);
   put32(out, uint32_t(16 + file.size() - bodyStart));
-  for (size_t at = bodyStart; at < file.size(); at += 32768) {
-    const size_t n = std::min<size_t>(32768, file.size() - at);
-    std::vector<uint8_t> packed(compressBound(uLong(n)));
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    z.next_in = const_cast<Bytef*>(file.data() + at);
-    z.avail_in = uInt(n);
-    z.next_out = packed.data();
-    z.avail_out = uInt(packed.size());
-    deflate(&z, Z_FINISH);
-    packed.resize(packed.size() - z.avail_out);
-    deflateEnd(&z);
-    put16(out, uint16_t(n));
-    put16(out, uint16_t(packed.size() + 2));
-    out.push_back('C');
-    out.push_back('K');
-    out.insert(out.end(), packed.begin(), packed.end());
-  }
+  for (size_t at = bodyStart; at < file.size(); at += blockSize)
+    putMszipBlock(out, file.data() + at, std::min(blockSize, file.size() - at));
   return out;
 }
 
