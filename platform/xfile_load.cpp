@@ -1,17 +1,11 @@
-// .X model loading. The file is parsed by assimp and turned back into the
-// form the game expects: the file's own coordinates, winding and texture v,
-// every mesh merged with its frame transforms, one material id per face.
-//
+// .X model loading. The parse (xfile_convert.cpp) runs in a child process:
 // assimp's .X reader trusts the indices it reads (skin weights in
 // particular) and can write out of bounds on a corrupt file, and some files
-// keep it busy for minutes, so the parse runs in a child process that hands
-// the finished model back through a pipe and is killed past its deadline.
+// keep it busy for minutes, so the child hands the finished model back
+// through a pipe (xfile_report.cpp) and is killed past its deadline.
 // Several files parse side by side; their loads are handed out in the files'
 // order, each as its turn comes, while what they hold fits the geometry
 // budget.
-#include <assimp/Importer.hpp>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -27,12 +21,10 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <unordered_map>
 
 #include "platform/d3dx.h"
 #include "platform/platform.h"
-#include "platform/text_encoding.h"
-#include "platform/xfile_references.h"
+#include "platform/xfile_model.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VQR_ASAN 1
@@ -46,357 +38,7 @@ namespace platform {
 
 namespace {
 
-constexpr size_t kMaxFileBytes = 256u << 20;
-constexpr size_t kMaxMaterials = 1u << 16;
-
-struct LoadedModel {
-  Mesh mesh;
-  std::vector<XMaterial> materials;
-};
-
-// ---- scene -> model ------------------------------------------------------------
-
-bool exactIdentity(const aiMatrix4x4& m) {
-  const float id[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  const float* p = &m.a1;
-  for (int i = 0; i < 16; ++i)
-    if (p[i] != id[i]) return false;
-  return true;
-}
-
-// The colour conversion of the original helper kit: clamp, then round.
-uint32_t colorByte(float c) {
-  if (!(c > 0.0f)) return 0;
-  if (c >= 1.0f) return 0xFF;
-  return static_cast<uint32_t>(c * 255.0f + 0.5f);
-}
-
-uint32_t packColor(const aiColor4D& c) {
-  return colorByte(c.a) << 24 | colorByte(c.r) << 16 | colorByte(c.g) << 8 | colorByte(c.b);
-}
-
-ColorValue colorOf(const aiMaterial* m, const char* key, unsigned type, unsigned index,
-                   bool hasAlpha) {
-  aiColor4D c(0.0f, 0.0f, 0.0f, 1.0f);
-  if (hasAlpha) {
-    m->Get(key, type, index, c);
-  } else {
-    aiColor3D rgb(0.0f, 0.0f, 0.0f);
-    if (m->Get(key, type, index, rgb) == AI_SUCCESS) c = aiColor4D(rgb.r, rgb.g, rgb.b, 1.0f);
-  }
-  return {c.r, c.g, c.b, c.a};
-}
-
-// The first texture the material names, whatever role assimp gave it.
-std::string firstTextureName(const aiMaterial* m) {
-  for (unsigned i = 0; i < m->mNumProperties; ++i) {
-    const aiMaterialProperty* prop = m->mProperties[i];
-    if (std::strcmp(prop->mKey.C_Str(), "$tex.file") != 0 || prop->mIndex != 0) continue;
-    aiString name;
-    if (aiGetMaterialString(m, "$tex.file", prop->mSemantic, prop->mIndex, &name) == AI_SUCCESS)
-      return std::string(name.C_Str(), name.length);
-  }
-  return std::string();
-}
-
-XMaterial convertMaterial(const aiMaterial* m) {
-  XMaterial out;
-  out.material.diffuse = colorOf(m, AI_MATKEY_COLOR_DIFFUSE, true);
-  out.material.ambient = {0.0f, 0.0f, 0.0f, 0.0f};
-  out.material.specular = colorOf(m, AI_MATKEY_COLOR_SPECULAR, false);
-  out.material.emissive = colorOf(m, AI_MATKEY_COLOR_EMISSIVE, false);
-  float power = 0.0f;
-  m->Get(AI_MATKEY_SHININESS, power);
-  out.material.power = power;
-  out.textureFilename = shiftJisToUtf8(firstTextureName(m));
-  return out;
-}
-
-struct VertexKey {
-  MeshVertex v;
-  bool operator==(const VertexKey& o) const { return std::memcmp(&v, &o.v, sizeof v) == 0; }
-};
-struct VertexKeyHash {
-  size_t operator()(const VertexKey& k) const {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(&k.v);
-    size_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < sizeof k.v; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-  }
-};
-
-struct Converter {
-  const aiScene* scene;
-  LoadedModel* out;
-  std::vector<int> materialMap;  // scene material -> our material id
-  bool anyNormals = false;
-  bool anyColors = false;
-  bool anyTexCoords = false;
-  bool tooLarge = false;
-  uint64_t corners = 0;
-
-  void node(const aiNode* n, const aiMatrix4x4& parent, int depth) {
-    if (tooLarge || depth > 256) return;
-    const aiMatrix4x4 world = parent * n->mTransformation;
-    const bool identity = exactIdentity(world);
-    aiMatrix3x3 normalMatrix(world);
-    normalMatrix.Inverse().Transpose();
-    // assimp lists one mesh per material; vertices they share in the file
-    // are shared again here, as long as every component matches exactly.
-    std::unordered_map<VertexKey, uint32_t, VertexKeyHash> shared;
-    for (unsigned i = 0; i < n->mNumMeshes && !tooLarge; ++i) {
-      if (n->mMeshes[i] >= scene->mNumMeshes) continue;
-      mesh(scene->mMeshes[n->mMeshes[i]], world, normalMatrix, identity, shared);
-    }
-    for (unsigned i = 0; i < n->mNumChildren; ++i)
-      if (n->mChildren[i]) node(n->mChildren[i], world, depth + 1);
-  }
-
-  void mesh(const aiMesh* m, const aiMatrix4x4& world, const aiMatrix3x3& normalMatrix,
-            bool identity, std::unordered_map<VertexKey, uint32_t, VertexKeyHash>& shared) {
-    corners += m->mNumVertices;
-    if (corners > kMaxXVertices * 4ull || out->mesh.attributes.size() > kMaxXFaces) {
-      tooLarge = true;
-      return;
-    }
-    const bool normals = m->HasNormals();
-    const bool colors = m->HasVertexColors(0);
-    const bool tex = m->HasTextureCoords(0);
-    anyNormals |= normals;
-    anyColors |= colors;
-    anyTexCoords |= tex;
-    uint32_t material = 0;
-    if (m->mMaterialIndex < materialMap.size() && materialMap[m->mMaterialIndex] >= 0)
-      material = static_cast<uint32_t>(materialMap[m->mMaterialIndex]);
-
-    std::vector<uint32_t> local(m->mNumVertices);
-    for (unsigned i = 0; i < m->mNumVertices; ++i) {
-      MeshVertex v{};
-      aiVector3D p = m->mVertices[i];
-      aiVector3D nrm = normals ? m->mNormals[i] : aiVector3D(0.0f, 0.0f, 0.0f);
-      if (!identity) {
-        p = world * p;
-        if (normals) {
-          nrm = normalMatrix * nrm;
-          // A flattening frame has no inverse: such a normal is unknown.
-          const float len = nrm.Length();
-          if (len > 0.0f && std::isfinite(len))
-            nrm /= len;
-          else
-            nrm = aiVector3D(0.0f, 0.0f, 0.0f);
-        }
-      }
-      v.x = p.x;
-      v.y = p.y;
-      v.z = p.z;
-      v.nx = nrm.x;
-      v.ny = nrm.y;
-      v.nz = nrm.z;
-      v.diffuse = colors ? packColor(m->mColors[0][i]) : 0xFFFFFFFFu;
-      if (tex) {
-        v.u = m->mTextureCoords[0][i].x;
-        v.v = m->mTextureCoords[0][i].y;
-      }
-      auto found = shared.emplace(VertexKey{v}, static_cast<uint32_t>(out->mesh.vertices.size()));
-      if (found.second) {
-        if (out->mesh.vertices.size() >= kMaxXVertices) {
-          tooLarge = true;
-          return;
-        }
-        out->mesh.vertices.push_back(v);
-      }
-      local[i] = found.first->second;
-    }
-    // Polygons become fans from their first corner, in the file's order.
-    for (unsigned f = 0; f < m->mNumFaces; ++f) {
-      const aiFace& face = m->mFaces[f];
-      for (unsigned k = 2; k < face.mNumIndices; ++k) {
-        const unsigned a = face.mIndices[0], b = face.mIndices[k - 1], c = face.mIndices[k];
-        if (a >= local.size() || b >= local.size() || c >= local.size()) continue;
-        if (out->mesh.attributes.size() >= kMaxXFaces) {
-          tooLarge = true;
-          return;
-        }
-        out->mesh.indices.push_back(local[a]);
-        out->mesh.indices.push_back(local[b]);
-        out->mesh.indices.push_back(local[c]);
-        out->mesh.attributes.push_back(material);
-      }
-    }
-  }
-};
-
-bool convertScene(const aiScene* scene, LoadedModel& out) {
-  if (!scene || !scene->mRootNode || scene->mNumMeshes == 0) return false;
-  if (scene->mNumMaterials > kMaxMaterials) return false;
-  Converter conv{scene, &out, {}};
-  // assimp adds an unnamed grey material when the file has none; the file's
-  // own materials always carry a name property, even an empty one.
-  conv.materialMap.assign(scene->mNumMaterials, -1);
-  for (unsigned i = 0; i < scene->mNumMaterials; ++i) {
-    const aiMaterial* m = scene->mMaterials[i];
-    aiString name;
-    if (!m || m->Get(AI_MATKEY_NAME, name) != AI_SUCCESS) continue;
-    conv.materialMap[i] = static_cast<int>(out.materials.size());
-    out.materials.push_back(convertMaterial(m));
-  }
-  conv.node(scene->mRootNode, aiMatrix4x4(), 0);
-  if (conv.tooLarge || out.mesh.attributes.empty()) return false;
-  uint32_t fvf = D3DFVF_XYZ;
-  if (conv.anyNormals) fvf |= D3DFVF_NORMAL;
-  if (conv.anyColors) fvf |= D3DFVF_DIFFUSE;
-  if (conv.anyTexCoords) fvf |= D3DFVF_TEX1;
-  out.mesh.fvf = fvf;
-  return true;
-}
-
-bool importInProcess(const void* data, size_t size, LoadedModel& out, std::string& error) {
-  try {
-    std::vector<uint8_t> rewritten;
-    switch (detail::inlineMaterialReferences(static_cast<const uint8_t*>(data), size, kMaxFileBytes,
-                                             rewritten, error)) {
-      case detail::MaterialLists::Refused:
-        return false;
-      case detail::MaterialLists::Rewritten:
-        data = rewritten.data();
-        size = rewritten.size();
-        break;
-      case detail::MaterialLists::Unchanged:
-        break;
-    }
-    Assimp::Importer importer;
-    // The reader turns the file's left-handed data right-handed and flips v;
-    // these steps turn it back (both are sign changes, so exact for the
-    // coordinates and the winding; v comes back as 1 - (1 - v)).
-    const unsigned flags = aiProcess_MakeLeftHanded | aiProcess_FlipWindingOrder | aiProcess_FlipUVs;
-    const aiScene* scene = importer.ReadFileFromMemory(data, size, flags, "x");
-    // The scene holds what it needs; an unpacked file may be most of the
-    // child's memory.
-    rewritten = std::vector<uint8_t>();
-    if (!scene) {
-      error = importer.GetErrorString();
-      return false;
-    }
-    if (!convertScene(scene, out)) {
-      error = "the model has no faces, or more than the loader takes";
-      return false;
-    }
-    return true;
-  } catch (...) {
-    error = "the .X reader gave up on the file";
-    return false;
-  }
-}
-
-// ---- the child's report --------------------------------------------------------
-
-constexpr uint32_t kMagic = 0x58514D56;        // "VMQX"
-constexpr uint32_t kFailureMagic = 0x4C494146;  // "FAIL", then why
-constexpr size_t kMaxReason = 1000;
-
-template <typename T>
-void put(std::vector<uint8_t>& buf, const T& value) {
-  const uint8_t* p = reinterpret_cast<const uint8_t*>(&value);
-  buf.insert(buf.end(), p, p + sizeof value);
-}
-void putBytes(std::vector<uint8_t>& buf, const void* data, size_t size) {
-  const uint8_t* p = static_cast<const uint8_t*>(data);
-  buf.insert(buf.end(), p, p + size);
-}
-
-std::vector<uint8_t> serialize(const LoadedModel& model) {
-  std::vector<uint8_t> buf;
-  put(buf, kMagic);
-  put(buf, model.mesh.fvf);
-  put(buf, static_cast<uint32_t>(model.mesh.vertices.size()));
-  put(buf, static_cast<uint32_t>(model.mesh.attributes.size()));
-  put(buf, static_cast<uint32_t>(model.materials.size()));
-  putBytes(buf, model.mesh.vertices.data(), model.mesh.vertices.size() * sizeof(MeshVertex));
-  putBytes(buf, model.mesh.indices.data(), model.mesh.indices.size() * sizeof(uint32_t));
-  putBytes(buf, model.mesh.attributes.data(), model.mesh.attributes.size() * sizeof(uint32_t));
-  for (const XMaterial& m : model.materials) {
-    put(buf, m.material);
-    put(buf, static_cast<uint32_t>(m.textureFilename.size()));
-    putBytes(buf, m.textureFilename.data(), m.textureFilename.size());
-  }
-  put(buf, kMagic);
-  return buf;
-}
-
-struct Reader {
-  const std::vector<uint8_t>& buf;
-  size_t at = 0;
-  bool take(void* dst, size_t size) {
-    if (size > buf.size() - at) return false;
-    if (size) std::memcpy(dst, buf.data() + at, size);
-    at += size;
-    return true;
-  }
-  template <typename T>
-  bool get(T& value) {
-    return take(&value, sizeof value);
-  }
-};
-
-// The counts at the head of a report, once that much of it has come.
-struct ReportHead {
-  uint32_t fvf = 0, vertices = 0, faces = 0, materials = 0;
-};
-
-bool readHead(Reader& r, ReportHead& head) {
-  uint32_t magic = 0;
-  return r.get(magic) && magic == kMagic && r.get(head.fvf) && r.get(head.vertices) && r.get(head.faces) &&
-         r.get(head.materials) && head.vertices <= kMaxXVertices && head.faces <= kMaxXFaces && head.faces > 0 &&
-         head.materials <= kMaxMaterials;
-}
-
-bool deserialize(const std::vector<uint8_t>& buf, LoadedModel& out) {
-  Reader r{buf};
-  ReportHead head;
-  if (!readHead(r, head)) return false;
-  const uint32_t vertexCount = head.vertices, faceCount = head.faces, materialCount = head.materials;
-  out.mesh.fvf = head.fvf;
-  out.mesh.vertices.resize(vertexCount);
-  out.mesh.indices.resize(size_t{faceCount} * 3);
-  out.mesh.attributes.resize(faceCount);
-  if (!r.take(out.mesh.vertices.data(), vertexCount * sizeof(MeshVertex)) ||
-      !r.take(out.mesh.indices.data(), out.mesh.indices.size() * sizeof(uint32_t)) ||
-      !r.take(out.mesh.attributes.data(), faceCount * sizeof(uint32_t)))
-    return false;
-  for (uint32_t i : out.mesh.indices)
-    if (i >= vertexCount) return false;
-  for (uint32_t a : out.mesh.attributes)
-    if (materialCount > 0 ? a >= materialCount : a != 0) return false;
-  out.materials.resize(materialCount);
-  for (XMaterial& m : out.materials) {
-    uint32_t length = 0;
-    if (!r.get(m.material) || !r.get(length) || length > buf.size() - r.at) return false;
-    m.textureFilename.resize(length);
-    if (!r.take(&m.textureFilename[0], length)) return false;
-  }
-  uint32_t magic = 0;
-  return r.get(magic) && magic == kMagic && r.at == buf.size();
-}
-
-// The bytes an honest report of these counts takes at least.
-size_t reportBytes(const ReportHead& head) {
-  return 6 * sizeof(uint32_t) + size_t{head.vertices} * sizeof(MeshVertex) +
-         size_t{head.faces} * 4 * sizeof(uint32_t) + size_t{head.materials} * (sizeof(Material) + 4);
-}
-
-// What a report counts against the geometry budget: the model it becomes
-// and the copy the game draws it from, or, while its head is on the way or
-// when it is no model, the bytes it holds.
-size_t budgetCost(const std::vector<uint8_t>& report) {
-  Reader r{report};
-  ReportHead head;
-  if (!readHead(r, head)) return report.size();
-  // Optimised, the model has one subset per material that has faces.
-  const size_t subsets = std::max<size_t>(1, std::min(head.materials, head.faces));
-  const size_t geometry = size_t{head.vertices} * sizeof(MeshVertex) + size_t{head.faces} * 4 * sizeof(uint32_t) +
-                          subsets * sizeof(AttributeRange);
-  return std::max(2 * geometry, report.size());
-}
+using namespace detail;
 
 void limitChildMemory() {
 #ifndef VQR_ASAN
@@ -477,12 +119,10 @@ void limitChildTime(double seconds) {
   std::string why;
   int status = 1;
   if (importInProcess(data, size, model, why)) {
-    const std::vector<uint8_t> buf = serialize(model);
+    const std::vector<uint8_t> buf = modelReport(model);
     if (writeAll(fd, buf.data(), buf.size())) status = 0;
   } else {
-    std::vector<uint8_t> buf;
-    put(buf, kFailureMagic);
-    putBytes(buf, why.data(), std::min(why.size(), kMaxReason));
+    const std::vector<uint8_t> buf = failureReport(why);
     writeAll(fd, buf.data(), buf.size());
   }
   close(fd);
@@ -502,7 +142,7 @@ constexpr auto kWatchEvery = std::chrono::milliseconds(50);
 
 // Largest honest report: every vertex, face and material at its limit.
 constexpr size_t kMaxReport = size_t{kMaxXVertices} * sizeof(MeshVertex) + size_t{kMaxXFaces} * 16 +
-                              kMaxMaterials * (sizeof(Material) + 4) + kMaxFileBytes + 64;
+                              kMaxXMaterials * (sizeof(Material) + 4) + kMaxXFileBytes + 64;
 // What one pass of the parse loop reads of one report, so that a large
 // report does not hold up the others.
 constexpr size_t kReadPerPass = size_t{1} << 20;
@@ -569,12 +209,7 @@ void judge(Child& c, Stop stop, Outcome& out) {
     return;
   }
   const bool waited = c.waited;
-  uint32_t magic = 0;
-  if (c.report.size() >= sizeof magic) std::memcpy(&magic, c.report.data(), sizeof magic);
-  if (magic == kFailureMagic && c.report.size() <= sizeof magic + kMaxReason) {
-    out.error.assign(c.report.begin() + sizeof magic, c.report.end());
-    return;
-  }
+  if (failureReason(c.report, out.error)) return;
   if (waited && WIFSIGNALED(c.status) && WTERMSIG(c.status) == SIGXCPU) {
     out.error = tookTooLong(c);
     return;
@@ -658,7 +293,7 @@ class Batch {
     fetch_(i, in);
     if (!in.present) out.error = in.error;
     else if (in.size == 0) out.error = "the file is empty";
-    else if (in.size > kMaxFileBytes) out.error = "the file is larger than the loader takes";
+    else if (in.size > kMaxXFileBytes) out.error = "the file is larger than the loader takes";
     else return true;
     in = Input();
     out.done = true;
@@ -701,7 +336,7 @@ class Batch {
       XLoad load;
       if (!out.report.empty()) {
         LoadedModel model;
-        if (deserialize(out.report, model)) {
+        if (readModelReport(out.report, model)) {
           load.mesh = new Mesh(std::move(model.mesh));
           detail::chargeGeometry(load.mesh);
           load.materials = std::move(model.materials);
@@ -766,9 +401,7 @@ class Batch {
 
   // Room for the whole report as its head announces it, at one go.
   static void reserveReport(std::vector<uint8_t>& report) {
-    Reader r{report};
-    ReportHead head;
-    if (readHead(r, head)) report.reserve(reportBytes(head));
+    report.reserve(announcedReportBytes(report));
   }
 
   // The reports count from their first bytes. In index order, each that
@@ -782,9 +415,9 @@ class Batch {
     std::vector<Held> reports;
     size_t total = geometryHeld();
     for (const Child& c : running_)
-      if (!c.report.empty()) reports.push_back({c.index, budgetCost(c.report)});
+      if (!c.report.empty()) reports.push_back({c.index, reportBudgetCost(c.report)});
     for (size_t i = nextToTake_; i < count_; ++i)
-      if (!outcomes_[i].report.empty()) reports.push_back({i, budgetCost(outcomes_[i].report)});
+      if (!outcomes_[i].report.empty()) reports.push_back({i, reportBudgetCost(outcomes_[i].report)});
     for (const Held& r : reports) total += r.cost;
     const size_t budget = gLimits.geometryBytes;
     if (total <= budget) return;
@@ -865,7 +498,7 @@ void parseAll(size_t count, const Fetch& fetch, const Take& take) { Batch(count,
 void readInput(const std::string& path, Input& in) {
   DataFile file(path);
   if (file.status() == FileStatus::Missing) return;
-  const FileStatus read = file.readAll(kMaxFileBytes, in.owned);
+  const FileStatus read = file.readAll(kMaxXFileBytes, in.owned);
   if (read != FileStatus::Opened) {
     in.error = fileStatusText(read);
     return;
